@@ -1,1 +1,64 @@
+#include "apps/brackwin/CommandLine.h"
 
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: brackwin [options]\n"
+         "\n"
+         "  --headless           run without a window or an audio device\n"
+         "  --frames N           run N frames, then quit (default: until told to quit)\n"
+         "  --seed N             seed of the random numbers (default 1)\n"
+         "  --data-dir DIR       where stored settings, the log and the events go\n"
+         "                       (default $XDG_DATA_HOME/brackwin or ~/.local/share/brackwin)\n"
+         "  --content DIR        the game's content folder (default: the one built with the game)\n"
+         "  --print-settings     print every stored key as KEY, TYPE and VALUE, then exit\n"
+         "  --help               this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--print-settings") {
+      o.printSettings = true;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--data-dir needs a folder"};
+      o.dataDir = v;
+    } else if (a == "--content") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--content needs a folder"};
+      o.contentDir = v;
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number from 0 up"};
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+        return {std::nullopt, "--frames needs a whole number from 0 up"};
+    } else {
+      return {std::nullopt, "unknown option " + a};
+    }
+  }
+  return {o, {}};
+}
+
+}  // namespace app

@@ -1,1 +1,103 @@
-int main() { return 0; }
+// brackwin: the game. Headless for now: boots the game, runs frames, quits cleanly.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "apps/brackwin/CommandLine.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+int PrintSettings(const std::filesystem::path& dataDir) {
+  std::filesystem::path db = dataDir / "settings.db";
+  if (!std::filesystem::exists(db)) return 0;
+  // Read a copy, so nothing about the stored file can change, even a damaged one.
+  std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                               ("brackwin-print-" + std::to_string(::getpid()) + ".db");
+  std::error_code ec;
+  std::filesystem::copy_file(db, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::cerr << "brackwin: cannot read " << db.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  eng::Log::SetEcho(false);
+  int rc = 0;
+  {
+    eng::StoredSettings settings;
+    if (settings.Open(copy.string()) == eng::StoredSettings::OpenResult::RecoveredFromCorrupt) {
+      std::cerr << "brackwin: " << db.string() << " is damaged; it holds no readable settings\n";
+      rc = 1;
+    }
+    for (const auto& e : settings.List())
+      std::cout << e.key << '\t' << eng::StoredSettings::TypeName(e.type) << '\t' << e.value << '\n';
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(copy.parent_path(), ec)) {
+    if (entry.path().filename().string().rfind(copy.filename().string(), 0) == 0)
+      std::filesystem::remove(entry.path(), ec);
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << "brackwin: " << parsed.error << "\n\n" << app::HelpText();
+    return 2;
+  }
+  const app::Options& opt = *parsed.options;
+  if (opt.help) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+
+  std::filesystem::path dataDir = opt.dataDir ? std::filesystem::path(*opt.dataDir)
+                                              : eng::Application::DefaultDataDir("brackwin");
+  if (opt.printSettings) return PrintSettings(dataDir);
+
+  std::filesystem::path contentDir = opt.contentDir ? std::filesystem::path(*opt.contentDir) : content::DefaultContentDir();
+  eng::BuildSettings::LoadResult build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
+  if (!build.settings) {
+    std::cerr << "brackwin: " << build.error << "\n";
+    return 2;
+  }
+
+  if (!opt.headless) std::cout << "brackwin: the window is not built yet; running headless\n";
+
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  eng::Log::OpenFile((dataDir / "brackwin.log").string());
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  eng::EngineConfig config;
+  config.virtualClock = true;
+  config.seed = opt.seed;
+  int rc = 0;
+  {
+    eng::Engine engine(config);
+    std::string identifier = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
+    engine.SetApplication(std::make_unique<eng::Application>(identifier, dataDir, *build.settings));
+    content::RegisterScenes(engine, contentDir);
+    engine.scenes().LoadScene(content::kBootScene);
+    for (int64_t i = 0; (opt.frames < 0 || i < opt.frames) && !engine.QuitRequested() && !g_stop; ++i)
+      engine.Frame();
+    engine.Quit();
+    if (!engine.app().settings().Save()) rc = 1;
+  }
+  eng::Log::CloseFile();
+  return rc;
+}

@@ -14,7 +14,10 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), random_(config.seed), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight) {
+    : config_(config),
+      random_(config.seed),
+      app_(std::make_unique<Application>()),
+      screenWidth_(config.screenWidth), screenHeight_(config.screenHeight) {
   assert(!g_current && "one engine at a time");
   g_current = this;
 }

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -76,6 +77,9 @@ class Engine {
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
   RandomGenerator& random() { return random_; }
+  // The application; an in-memory one until SetApplication gives the real one.
+  Application& app() { return *app_; }
+  void SetApplication(std::unique_ptr<Application> app) { app_ = std::move(app); }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int w, int h) {
@@ -172,6 +176,7 @@ class Engine {
   SceneManager scenes_;
   RoutineScheduler routines_;
   RandomGenerator random_;
+  std::unique_ptr<Application> app_;
   int screenWidth_, screenHeight_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<Component*> registry_;  // creation order; null slots compacted after the frame

@@ -1,0 +1,48 @@
+// Boot to the menu, headless: the preloader's hand-off, the record's load, the menu and the
+// level scene loaded behind it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/flow/EventBroker.h"
+#include "game/flow/GlobalClass.h"
+#include "game/level/LevelManager.h"
+#include "game/screens/MenuScreen.h"
+
+namespace {
+
+void BM_BootToMenu(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  auto contentDir = content::DefaultContentDir();
+  auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
+  auto dir = std::filesystem::temp_directory_path() / "brackwin-bench-boot";
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    game::GlobalClass::ResetToDefaults();
+    game::EventBroker::ClearAll();
+    state.ResumeTiming();
+    {
+      eng::Engine engine;
+      engine.SetApplication(std::make_unique<eng::Application>("com.velmor.brackwin", dir, *build.settings));
+      content::RegisterScenes(engine, contentDir);
+      engine.scenes().LoadScene(content::kBootScene);
+      for (int i = 0; i < 600; ++i) {
+        engine.Frame();
+        ++frames;
+        auto* menu = game::MenuScreen::Instance();
+        auto* level = game::LevelManager::Instance();
+        if (menu && menu->isUpdateInput && level && level->isReady) break;
+      }
+    }
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BootToMenu)->Unit(benchmark::kMillisecond);
+
+}  // namespace

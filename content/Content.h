@@ -1,0 +1,24 @@
+#pragma once
+// Registers the game's scenes with the engine: the boot scene "Boot" and the twelve level scenes
+// "Level 1" to "Level 12".
+#include <filesystem>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr int kLevelCount = 12;
+
+// The folder of the shipped content (build settings, level definitions).
+std::filesystem::path DefaultContentDir();
+
+void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir);
+
+// The level definition file of a level index.
+std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDir, int levelIndex);
+
+}  // namespace content

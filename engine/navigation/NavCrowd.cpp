@@ -1,0 +1,575 @@
+#include "engine/navigation/NavCrowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::string_view kTag = "NavCrowd: ";
+constexpr float kMaxStep = 1.f / 30.f;   // longer frames are simulated in sub-steps
+constexpr float kCrowdMaxRadius = 1.f;   // sizes the crowd's proximity grid and its own snapping
+constexpr int kMaxCorridor = 256;        // the polygons an agent's corridor holds
+constexpr int kQueryNodes = 4096;
+constexpr float kArriveEpsilon = 0.01f;
+constexpr float kSameTarget = 1e-3f;
+
+void ToArray(Vector3 v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+Vector3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
+
+std::string Describe(Vector3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+struct AgentRec {
+  bool used = false;
+  NavAgentParams params;
+  bool enabled = true;
+  bool stopped = false;
+  int slot = -1;  // index in the Detour crowd, -1 while not on the mesh
+  Vector3 position, velocity, desired;
+  bool hasTarget = false;
+  Vector3 target;  // on the mesh
+  float remaining = 0;
+  float appliedSpeed = -1;
+};
+
+struct ObstacleRec {
+  bool used = false;
+  bool enabled = true;
+  Vector3 position;  // as given
+  Vector3 pinned;    // on the mesh, where the crowd sees it
+  float radius = 0.5f;
+  float height = 2.f;
+  int slot = -1;
+  dtPolyRef ref = 0;
+};
+
+dtCrowdAgentParams AgentParams(const NavAgentParams& p, float maxSpeed) {
+  dtCrowdAgentParams d{};
+  d.radius = std::max(p.radius, 0.f);
+  d.height = std::max(p.height, 0.01f);
+  d.maxAcceleration = std::max(p.acceleration, 0.f);
+  d.maxSpeed = std::max(maxSpeed, 0.f);
+  d.collisionQueryRange = std::max(d.radius * 12.f, 1.f);
+  d.pathOptimizationRange = std::max(d.radius * 30.f, 2.f);
+  d.separationWeight = 0;
+  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  return d;
+}
+
+// An obstacle never looks for neighbours of its own (a query range of almost nothing), so the
+// crowd's collision pass never moves it; only the agents around it give way.
+dtCrowdAgentParams ObstacleParams(float radius, float height) {
+  dtCrowdAgentParams d{};
+  d.radius = std::max(radius, 0.f);
+  d.height = std::max(height, 0.01f);
+  d.collisionQueryRange = 0.001f;
+  d.pathOptimizationRange = 0.001f;
+  return d;
+}
+
+}  // namespace
+
+struct NavCrowd::Impl {
+  const NavMesh& mesh;
+  int maxAgents;
+  int maxObstacles;
+  bool bound = false;
+  uint64_t boundVersion = 0;
+  dtCrowd* crowd = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  Vector3 extents = kNavDefaultSearchExtents;
+  std::vector<AgentRec> agents;
+  std::vector<int> freeAgents;
+  std::vector<ObstacleRec> obstacles;
+  std::vector<int> freeObstacles;
+  int agentsOnMesh = 0;
+  int obstaclesOnMesh = 0;
+  std::vector<float> corners = std::vector<float>(kMaxCorridor * 3);
+
+  Impl(const NavMesh& m, int a, int o) : mesh(m), maxAgents(std::max(a, 1)), maxObstacles(std::max(o, 0)) {}
+  ~Impl() { FreeCrowd(); }
+
+  void FreeCrowd() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    crowd = nullptr;
+    query = nullptr;
+  }
+
+  AgentRec& Agent(NavAgentId id) {
+    assert(id >= 0 && static_cast<size_t>(id) < agents.size() && agents[static_cast<size_t>(id)].used &&
+           "NavCrowd: unknown agent id");
+    return agents[static_cast<size_t>(id)];
+  }
+  ObstacleRec& Obstacle(NavObstacleId id) {
+    assert(id >= 0 && static_cast<size_t>(id) < obstacles.size() && obstacles[static_cast<size_t>(id)].used &&
+           "NavCrowd: unknown obstacle id");
+    return obstacles[static_cast<size_t>(id)];
+  }
+
+  dtPolyRef Snap(Vector3 p, float* out) const {
+    if (!query) return 0;
+    float pos[3], ext[3];
+    ToArray(p, pos);
+    ToArray(extents, ext);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(pos, ext, &filter, &ref, out))) return 0;
+    return ref;
+  }
+
+  // The mesh was baked again (or for the first time): a new Detour crowd over the new mesh,
+  // with every enabled agent and obstacle put back where it stood.
+  void Sync() {
+    if (bound && boundVersion == mesh.Version()) return;
+    bound = true;
+    boundVersion = mesh.Version();
+    FreeCrowd();
+    agentsOnMesh = obstaclesOnMesh = 0;
+    for (auto& a : agents) a.slot = -1;
+    for (auto& o : obstacles) o.slot = -1;
+    auto* nav = static_cast<dtNavMesh*>(mesh.NativeHandle());
+    if (!nav) return;
+    crowd = dtAllocCrowd();
+    query = dtAllocNavMeshQuery();
+    if (!crowd || !query || !crowd->init(maxAgents + maxObstacles, kCrowdMaxRadius, nav) ||
+        dtStatusFailed(query->init(nav, kQueryNodes))) {
+      Log::Error(std::string(kTag) + "could not set up the crowd on the navigation mesh");
+      FreeCrowd();
+      return;
+    }
+    for (auto& a : agents) {
+      if (!a.used || !a.enabled) continue;
+      const bool hadTarget = a.hasTarget;
+      a.hasTarget = false;
+      if (Place(a) && hadTarget) Retarget(a, a.target);
+    }
+    for (auto& o : obstacles)
+      if (o.used && o.enabled) PlaceObstacle(o);
+  }
+
+  bool Place(AgentRec& a) {
+    a.velocity = a.desired = Vector3::Zero();
+    a.remaining = 0;
+    if (!crowd) return false;  // no mesh yet: the next bake places the agent
+    if (agentsOnMesh >= maxAgents) {
+      Log::Warning(std::string(kTag) + "the crowd is full (" + std::to_string(maxAgents) + " agents); an agent at " +
+                   Describe(a.position) + " stays off the mesh");
+      return false;
+    }
+    float nearest[3];
+    if (!Snap(a.position, nearest)) {
+      Log::Warning(std::string(kTag) + "an agent at " + Describe(a.position) +
+                   " is not close enough to the navigation mesh");
+      return false;
+    }
+    const float speed = a.stopped ? 0.f : a.params.speed;
+    dtCrowdAgentParams p = AgentParams(a.params, speed);
+    const int slot = crowd->addAgent(nearest, &p);
+    if (slot < 0) return false;
+    a.slot = slot;
+    a.appliedSpeed = speed;
+    a.position = FromArray(nearest);
+    ++agentsOnMesh;
+    return true;
+  }
+
+  void Unplace(AgentRec& a) {
+    if (a.slot < 0) return;
+    if (crowd) crowd->removeAgent(a.slot);
+    a.slot = -1;
+    --agentsOnMesh;
+  }
+
+  // Plans the whole path now, from the polygon the agent stands on, and hands it to the crowd
+  // as a finished request: the agent never walks a half-searched path, and callers that set
+  // the destination every frame read a true remaining distance at once.
+  bool Plan(AgentRec& a, dtPolyRef ref, const float* pos) {
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.slot);
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    if (!start) return false;
+    dtPolyRef path[kMaxCorridor];
+    int n = 0;
+    if (dtStatusFailed(query->findPath(start, ref, ag->npos, pos, &filter, path, &n, kMaxCorridor)) || n == 0)
+      return false;
+    float end[3] = {pos[0], pos[1], pos[2]};
+    const bool partial = path[n - 1] != ref;
+    if (partial) query->closestPointOnPoly(path[n - 1], pos, end, nullptr);
+    ag->corridor.setCorridor(end, path, n);
+    ag->partial = partial;
+    ag->targetRef = ref;
+    dtVcopy(ag->targetPos, pos);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    a.hasTarget = true;
+    a.target = FromArray(pos);
+    a.remaining = Remaining(a);
+    return true;
+  }
+
+  bool Retarget(AgentRec& a, Vector3 target) {
+    float nearest[3];
+    const dtPolyRef ref = Snap(target, nearest);
+    return ref && Plan(a, ref, nearest);
+  }
+
+  float PathLength(const dtCrowdAgent* ag) {
+    int n = 0;
+    const float* target = ag->corridor.getTarget();
+    if (dtStatusFailed(query->findStraightPath(ag->npos, target, ag->corridor.getPath(), ag->corridor.getPathCount(),
+                                               corners.data(), nullptr, nullptr, &n, kMaxCorridor)) ||
+        n == 0)
+      return dtVdist(ag->npos, target);
+    float sum = 0;
+    const float* prev = ag->npos;
+    for (int i = 0; i < n; ++i) {
+      const float* c = &corners[static_cast<size_t>(i) * 3];
+      sum += dtVdist(prev, c);
+      prev = c;
+    }
+    return sum + dtVdist(prev, target);  // non-zero only when the corner buffer ran out
+  }
+
+  float Remaining(AgentRec& a) {
+    if (!a.hasTarget || a.slot < 0) return 0;
+    const dtCrowdAgent* ag = crowd->getAgent(a.slot);
+    float target[3];
+    ToArray(a.target, target);
+    switch (ag->targetState) {
+      case DT_CROWDAGENT_TARGET_VALID:
+        return PathLength(ag);
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        // The crowd is re-planning on its own; the corridor so far, then straight on.
+        return PathLength(ag) + dtVdist(ag->corridor.getTarget(), target);
+      default:
+        return dtVdist(ag->npos, target);
+    }
+  }
+
+  float SpeedFor(const AgentRec& a) const {
+    if (a.stopped) return 0;
+    if (!a.hasTarget) return a.params.speed;
+    const float left = a.remaining - std::max(a.params.stoppingDistance, 0.f);
+    if (left <= kArriveEpsilon) return 0;
+    if (!a.params.autoBraking) return a.params.speed;
+    return std::min(a.params.speed, std::sqrt(2.f * std::max(a.params.acceleration, 0.f) * left));
+  }
+
+  void ApplySpeed(AgentRec& a, bool force = false) {
+    const float speed = SpeedFor(a);
+    if (!force && std::fabs(speed - a.appliedSpeed) < 1e-4f) return;
+    dtCrowdAgentParams p = AgentParams(a.params, speed);
+    crowd->updateAgentParameters(a.slot, &p);
+    a.appliedSpeed = speed;
+  }
+
+  void PlaceObstacle(ObstacleRec& o) {
+    if (!crowd) return;
+    if (obstaclesOnMesh >= maxObstacles) {
+      Log::Warning(std::string(kTag) + "too many obstacles (" + std::to_string(maxObstacles) + "); the one at " +
+                   Describe(o.position) + " is ignored");
+      return;
+    }
+    float nearest[3];
+    const dtPolyRef ref = Snap(o.position, nearest);
+    if (!ref) return;  // away from the mesh no agent can meet it
+    dtCrowdAgentParams p = ObstacleParams(o.radius, o.height);
+    const int slot = crowd->addAgent(nearest, &p);
+    if (slot < 0) return;
+    o.slot = slot;
+    o.ref = ref;
+    o.pinned = FromArray(nearest);
+    ++obstaclesOnMesh;
+  }
+
+  void UnplaceObstacle(ObstacleRec& o) {
+    if (o.slot < 0) return;
+    if (crowd) crowd->removeAgent(o.slot);
+    o.slot = -1;
+    --obstaclesOnMesh;
+  }
+
+  void Pin(const ObstacleRec& o) {
+    dtCrowdAgent* ag = crowd->getEditableAgent(o.slot);
+    float p[3];
+    ToArray(o.pinned, p);
+    dtVcopy(ag->npos, p);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    ag->corridor.reset(o.ref, p);
+  }
+
+  void Step(float dt) {
+    for (auto& a : agents) {
+      if (a.slot < 0) continue;
+      a.remaining = Remaining(a);
+      ApplySpeed(a);
+    }
+    crowd->update(dt, nullptr);
+    for (const auto& o : obstacles)
+      if (o.slot >= 0) Pin(o);
+  }
+};
+
+NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, int maxObstacles)
+    : impl_(std::make_unique<Impl>(mesh, maxAgents, maxObstacles)) {}
+NavCrowd::~NavCrowd() = default;
+
+NavAgentId NavCrowd::AddAgent(Vector3 position, const NavAgentParams& params) {
+  impl_->Sync();
+  int id;
+  if (!impl_->freeAgents.empty()) {
+    id = impl_->freeAgents.back();
+    impl_->freeAgents.pop_back();
+  } else {
+    id = static_cast<int>(impl_->agents.size());
+    impl_->agents.emplace_back();
+  }
+  AgentRec& a = impl_->agents[static_cast<size_t>(id)];
+  a = AgentRec{};
+  a.used = true;
+  a.params = params;
+  a.position = position;
+  impl_->Place(a);
+  return id;
+}
+
+void NavCrowd::RemoveAgent(NavAgentId id) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  impl_->Unplace(a);
+  a.used = false;
+  impl_->freeAgents.push_back(id);
+}
+
+bool NavCrowd::IsAgent(NavAgentId id) const {
+  return id >= 0 && static_cast<size_t>(id) < impl_->agents.size() && impl_->agents[static_cast<size_t>(id)].used;
+}
+
+int NavCrowd::AgentCount() const {
+  return static_cast<int>(std::count_if(impl_->agents.begin(), impl_->agents.end(), [](const AgentRec& a) { return a.used; }));
+}
+
+void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  a.params = params;
+  if (a.slot >= 0) impl_->ApplySpeed(a, true);
+}
+
+const NavAgentParams& NavCrowd::Params(NavAgentId id) const { return impl_->Agent(id).params; }
+
+void NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  if (a.enabled == enabled) return;
+  a.enabled = enabled;
+  if (enabled) {
+    impl_->Place(a);
+  } else {
+    impl_->Unplace(a);
+    a.hasTarget = false;
+    a.velocity = a.desired = Vector3::Zero();
+    a.remaining = 0;
+  }
+}
+
+bool NavCrowd::IsEnabled(NavAgentId id) const { return impl_->Agent(id).enabled; }
+
+bool NavCrowd::IsOnNavMesh(NavAgentId id) const {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  return a.slot >= 0;
+}
+
+bool NavCrowd::Warp(NavAgentId id, Vector3 position) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  a.position = position;
+  a.velocity = a.desired = Vector3::Zero();
+  if (!a.enabled) return false;
+  const bool hadTarget = a.hasTarget;
+  a.hasTarget = false;
+  impl_->Unplace(a);
+  if (!impl_->Place(a)) return false;
+  if (hadTarget) impl_->Retarget(a, a.target);
+  return true;
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  if (a.slot < 0) return false;
+  float nearest[3];
+  const dtPolyRef ref = impl_->Snap(target, nearest);
+  if (!ref) return false;
+  if (a.hasTarget && Vector3::Distance(FromArray(nearest), a.target) < kSameTarget) return true;
+  return impl_->Plan(a, ref, nearest);
+}
+
+void NavCrowd::ResetPath(NavAgentId id) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  a.hasTarget = false;
+  a.remaining = 0;
+  if (a.slot < 0) return;
+  // A zero velocity request rather than a plain reset: the crowd keeps steering the agent
+  // (to a standstill) instead of leaving it on its last desired velocity.
+  const float zero[3] = {0, 0, 0};
+  impl_->crowd->requestMoveVelocity(a.slot, zero);
+}
+
+void NavCrowd::SetStopped(NavAgentId id, bool stopped) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  a.stopped = stopped;
+  if (a.slot >= 0) impl_->ApplySpeed(a);
+}
+
+bool NavCrowd::IsStopped(NavAgentId id) const { return impl_->Agent(id).stopped; }
+Vector3 NavCrowd::Position(NavAgentId id) const { return impl_->Agent(id).position; }
+Vector3 NavCrowd::Velocity(NavAgentId id) const { return impl_->Agent(id).velocity; }
+Vector3 NavCrowd::DesiredVelocity(NavAgentId id) const { return impl_->Agent(id).desired; }
+
+Vector3 NavCrowd::Destination(NavAgentId id) const {
+  const AgentRec& a = impl_->Agent(id);
+  return a.hasTarget ? a.target : a.position;
+}
+
+bool NavCrowd::HasPath(NavAgentId id) const {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  return a.slot >= 0 && a.hasTarget;
+}
+
+bool NavCrowd::PathPending(NavAgentId id) const {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  if (a.slot < 0 || !a.hasTarget) return false;
+  const unsigned char st = impl_->crowd->getAgent(a.slot)->targetState;
+  return st == DT_CROWDAGENT_TARGET_REQUESTING || st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavCrowd::IsPathPartial(NavAgentId id) const {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  if (a.slot < 0 || !a.hasTarget) return false;
+  const dtCrowdAgent* ag = impl_->crowd->getAgent(a.slot);
+  return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() != ag->targetRef;
+}
+
+float NavCrowd::RemainingDistance(NavAgentId id) const {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  return a.slot >= 0 ? a.remaining : 0.f;
+}
+
+NavObstacleId NavCrowd::AddObstacle(Vector3 position, float radius, float height) {
+  impl_->Sync();
+  int id;
+  if (!impl_->freeObstacles.empty()) {
+    id = impl_->freeObstacles.back();
+    impl_->freeObstacles.pop_back();
+  } else {
+    id = static_cast<int>(impl_->obstacles.size());
+    impl_->obstacles.emplace_back();
+  }
+  ObstacleRec& o = impl_->obstacles[static_cast<size_t>(id)];
+  o = ObstacleRec{};
+  o.used = true;
+  o.position = position;
+  o.radius = radius;
+  o.height = height;
+  impl_->PlaceObstacle(o);
+  return id;
+}
+
+void NavCrowd::RemoveObstacle(NavObstacleId id) {
+  ObstacleRec& o = impl_->Obstacle(id);
+  impl_->Sync();
+  impl_->UnplaceObstacle(o);
+  o.used = false;
+  impl_->freeObstacles.push_back(id);
+}
+
+void NavCrowd::SetObstacleEnabled(NavObstacleId id, bool enabled) {
+  ObstacleRec& o = impl_->Obstacle(id);
+  impl_->Sync();
+  if (o.enabled == enabled) return;
+  o.enabled = enabled;
+  if (enabled)
+    impl_->PlaceObstacle(o);
+  else
+    impl_->UnplaceObstacle(o);
+}
+
+bool NavCrowd::IsObstacleEnabled(NavObstacleId id) const { return impl_->Obstacle(id).enabled; }
+
+void NavCrowd::SetObstaclePosition(NavObstacleId id, Vector3 position) {
+  ObstacleRec& o = impl_->Obstacle(id);
+  impl_->Sync();
+  if (Vector3::Distance(o.position, position) < kSameTarget) return;
+  o.position = position;
+  if (!o.enabled) return;
+  impl_->UnplaceObstacle(o);
+  impl_->PlaceObstacle(o);
+}
+
+void NavCrowd::SetObstacleShape(NavObstacleId id, float radius, float height) {
+  ObstacleRec& o = impl_->Obstacle(id);
+  impl_->Sync();
+  o.radius = radius;
+  o.height = height;
+  if (o.slot < 0) return;
+  dtCrowdAgentParams p = ObstacleParams(radius, height);
+  impl_->crowd->updateAgentParameters(o.slot, &p);
+}
+
+Vector3 NavCrowd::ObstaclePosition(NavObstacleId id) const { return impl_->Obstacle(id).position; }
+
+void NavCrowd::SetPlacementExtents(Vector3 halfExtents) { impl_->extents = halfExtents; }
+
+void NavCrowd::Update(float dt) {
+  impl_->Sync();
+  if (!impl_->crowd || !(dt > 0)) return;
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
+  const float h = dt / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) impl_->Step(h);
+  for (auto& a : impl_->agents) {
+    if (a.slot < 0) continue;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(a.slot);
+    a.position = FromArray(ag->npos);
+    a.velocity = FromArray(ag->vel);
+    a.desired = FromArray(ag->nvel);
+    a.remaining = impl_->Remaining(a);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "game/input/TouchScript.h"
+
+namespace game {
+bool TouchScript::isPopupPresent = false;
+}

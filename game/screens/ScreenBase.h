@@ -1,0 +1,55 @@
+#pragma once
+// The life every screen shares: open (show the content and place its elements), settle for
+// 0.1 s, accept input and run per-frame work, route button presses by the button's object name,
+// and close.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class GuiMove;
+
+class ScreenBase : public eng::Component {
+ public:
+  ENG_METHODS()
+
+  static constexpr const char* kStartUpdate = "StartUpdate";
+
+  virtual void InitScreen() { InitScreen(false); }
+  virtual void InitScreen(bool isGUITween);
+  virtual void InitScreen(const std::string& source);
+  virtual void OnScreenLoadComplete();
+  virtual void ExitScreen();
+  virtual void UpdateLoop() {}
+  virtual void ButtonTouchDown(const eng::GameObject& button);
+  virtual void ButtonTouchUP(const eng::GameObject& button);
+  virtual void ButtonClick(const eng::GameObject& button);
+  void StartUpdate() { isUpdateInput = true; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void RemapRefs(eng::RefRemap& r) override;
+
+  bool isContentShown() const { return screenBaseObj && screenBaseObj->activeSelf(); }
+
+  bool isUpdateInput = false;
+  bool disableScreenOnAwake = true;
+  bool isLogEnabled = false;
+  std::vector<eng::Ref<GuiMove>> screenObjects;
+  std::string callSource;
+  eng::Ref<eng::Transform> trans;
+  eng::Ref<eng::GameObject> screenBaseObj;
+  int layer = 32;
+
+ protected:
+  // The delayed exit: waits for the end of the frame, clears the popup flag, then exits.
+  void DelayedExit();
+  eng::Routine DelayedExitScreen();
+  void LogInactive(const eng::GameObject& button) const;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/services/WebLinks.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace game {
+namespace {
+
+bool SpawnXdgOpen(const std::string& url) {
+  pid_t pid = 0;
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    eng::Log::Error("WebLinks: could not start xdg-open for " + url);
+    return false;
+  }
+  return true;
+}
+
+std::function<bool(const std::string&)>& Opener() {
+  static std::function<bool(const std::string&)> opener = SpawnXdgOpen;
+  return opener;
+}
+
+}  // namespace
+
+bool WebLinks::IsWebAddress(const std::string& url) {
+  auto starts = [&](const char* p) {
+    size_t n = std::char_traits<char>::length(p);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    return true;
+  };
+  if (!starts("http://") && !starts("https://")) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;  // no blanks or control characters
+  return true;
+}
+
+bool WebLinks::Open(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    eng::Log::Warning("WebLinks: refused to open \"" + url + "\": only http and https addresses are opened");
+    return false;
+  }
+  eng::Log::Info("WebLinks: opening " + url);
+  return Opener()(url);
+}
+
+void WebLinks::SetOpener(std::function<bool(const std::string&)> opener) {
+  Opener() = opener ? std::move(opener) : std::function<bool(const std::string&)>(SpawnXdgOpen);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+// The brackwin program as a user runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+struct ProgramRun {
+  int code;
+  std::string out;
+};
+
+ProgramRun Exec(const std::string& args) {
+  std::string cmd = std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
+  ProgramRun r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(Program, HelpAndRefusedFlags) {
+  ProgramRun help = Exec("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag : {"--headless", "--data-dir", "--seed", "--frames", "--print-settings"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  struct Case {
+    const char* args;
+  };
+  for (Case c : {Case{"--bogus"}, Case{"--frames"}, Case{"--frames -3"}, Case{"--seed abc"}, Case{"--frames 1e3"}}) {
+    ProgramRun r = Exec(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_FALSE(r.out.empty()) << c.args;
+  }
+}
+
+TEST(Program, HeadlessRunThenPrintSettings) {
+  testing_support::TempDir dir;
+  ProgramRun run = Exec("--headless --frames 120 --data-dir " + dir.Path().string());
+  ASSERT_EQ(run.code, 0) << run.out;
+  ProgramRun print = Exec("--print-settings --data-dir " + dir.Path().string());
+  ASSERT_EQ(print.code, 0) << print.out;
+  EXPECT_NE(print.out.find("com.velmor.brackwin.SoundVol\tint\t1\n"), std::string::npos) << print.out;
+  EXPECT_NE(print.out.find("isFirstTime\tint\t0\n"), std::string::npos) << print.out;
+  EXPECT_NE(print.out.find("com.velmor.brackwin.PauseTime\ttext\t"), std::string::npos) << print.out;
+  EXPECT_LT(print.out.find("com.velmor.brackwin.PauseTime"), print.out.find("isFirstTime")) << "sorted by key";
+}
+
+TEST(Program, MalformedBuildSettingsStopWithThePosition) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "content");
+  std::ofstream(dir.Path() / "content" / "build_settings.json") << "{\n  \"applicationIdentifier\": ,\n}";
+  ProgramRun r = Exec("--headless --frames 1 --content " + (dir.Path() / "content").string() + " --data-dir " +
+               dir.Path().string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("build_settings.json:2:"), std::string::npos) << r.out;
+}

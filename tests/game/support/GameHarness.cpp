@@ -1,0 +1,57 @@
+#include "tests/game/support/GameHarness.h"
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
+#include "game/flow/EventBroker.h"
+#include "game/flow/GlobalClass.h"
+#include "game/level/LevelManager.h"
+#include "game/screens/MenuScreen.h"
+
+namespace testing_support {
+
+GameHarness::GameHarness(std::filesystem::path dataDir, uint64_t seed) {
+  if (dataDir.empty()) {
+    scratch_ = std::make_unique<TempDir>();
+    dataDir = scratch_->Path();
+  }
+  dataDir_ = dataDir;
+  game::GlobalClass::ResetToDefaults();
+  game::EventBroker::ClearAll();
+  eng::EngineConfig config;
+  config.seed = seed;
+  engine_ = std::make_unique<eng::Engine>(config);
+  auto contentDir = content::DefaultContentDir();
+  auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
+  engine_->SetApplication(std::make_unique<eng::Application>(
+      build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir_,
+      *build.settings));
+  content::RegisterScenes(*engine_, contentDir);
+  engine_->scenes().LoadScene(content::kBootScene);
+}
+
+GameHarness::~GameHarness() {
+  Quit();
+  engine_.reset();
+  game::EventBroker::ClearAll();
+}
+
+void GameHarness::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  engine_->Quit();
+  engine_->app().settings().Save();
+}
+
+bool GameHarness::MenuReady() const {
+  game::MenuScreen* menu = game::MenuScreen::Instance();
+  game::LevelManager* level = game::LevelManager::Instance();
+  return menu && menu->isUpdateInput && level && level->isReady;
+}
+
+std::string GameHarness::ActiveSceneName() const {
+  eng::Scene* s = engine_->scenes().ActiveScene();
+  return s ? s->name() : std::string();
+}
+
+}  // namespace testing_support
