@@ -6,17 +6,23 @@
 
 namespace eng {
 class Engine;
+class Scene;
 }
 
 namespace content {
 
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr int kLevelCount = 12;
+inline constexpr int kCrashLayer = 6;
+inline constexpr int kPlayerLayer = 7;
 
 // The folder of the shipped content (build settings, level definitions).
 std::filesystem::path DefaultContentDir();
 
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir);
+
+// Builds a level scene's manager and content (the builder of the scene "Level " + index + 1).
+void BuildLevelScene(eng::Scene& scene, int levelIndex, const std::filesystem::path& contentDir);
 
 // The level definition file of a level index.
 std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDir, int levelIndex);

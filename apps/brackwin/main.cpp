@@ -30,12 +30,18 @@ int PrintSettings(const std::filesystem::path& dataDir) {
     std::cerr << "brackwin: cannot read " << db.string() << ": " << ec.message() << "\n";
     return 1;
   }
+  // The newest flushes may still sit in the write-ahead log beside the file.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path side = db.string() + suffix;
+    if (std::filesystem::exists(side))
+      std::filesystem::copy_file(side, copy.string() + suffix, std::filesystem::copy_options::overwrite_existing, ec);
+  }
   eng::Log::SetEcho(false);
   int rc = 0;
   {
     eng::StoredSettings settings;
     if (settings.Open(copy.string()) == eng::StoredSettings::OpenResult::RecoveredFromCorrupt) {
-      std::cerr << "brackwin: " << db.string() << " is damaged; it holds no readable settings\n";
+      std::cerr << "brackwin: " << db.string() << " is damaged; only the readable settings are listed\n";
       rc = 1;
     }
     for (const auto& e : settings.List())

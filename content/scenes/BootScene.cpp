@@ -108,9 +108,8 @@ std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDi
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir) {
   engine.scenes().Register(kBootScene, [contentDir](eng::Scene& s) { BuildBoot(s, contentDir); });
   for (int i = 0; i < kLevelCount; ++i) {
-    engine.scenes().Register(game::GamePlayManager::LevelSceneName(i), [](eng::Scene&) {
-      eng::GameObject::Create("LevelManager").AddComponent<game::LevelManager>();
-    });
+    engine.scenes().Register(game::GamePlayManager::LevelSceneName(i),
+                             [i, contentDir](eng::Scene& s) { BuildLevelScene(s, i, contentDir); });
   }
 }
 

@@ -32,6 +32,7 @@ void ToArray(Vector3 v, float* out) {
   out[2] = v.z;
 }
 Vector3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
+float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 std::string Describe(Vector3 p) {
   char buf[96];
@@ -420,6 +421,26 @@ bool NavCrowd::Warp(NavAgentId id, Vector3 position) {
   if (!impl_->Place(a)) return false;
   if (hadTarget) impl_->Retarget(a, a.target);
   return true;
+}
+
+void NavCrowd::Move(NavAgentId id, Vector3 position, float maxSlide) {
+  AgentRec& a = impl_->Agent(id);
+  impl_->Sync();
+  if (a.slot < 0) {
+    a.position = position;
+    return;
+  }
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.slot);
+  if (Flat(FromArray(ag->npos), position) > maxSlide) {
+    Warp(id, position);
+    return;
+  }
+  float p[3];
+  ToArray(position, p);
+  ag->corridor.movePosition(p, impl_->query, &impl_->filter);
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  a.position = FromArray(ag->npos);
+  if (a.hasTarget) a.remaining = impl_->Remaining(a);
 }
 
 bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {

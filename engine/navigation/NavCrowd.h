@@ -57,6 +57,9 @@ class NavCrowd {
   // Moves the agent at once (snapped onto the mesh when enabled); a destination is kept and its
   // path planned again from the new place. Returns whether the agent is on the mesh.
   bool Warp(NavAgentId id, Vector3 position);
+  // Follows a small move made from outside (a push, a carrying parent) along the surface,
+  // keeping path and velocity; a move longer than `maxSlide` is taken as a Warp.
+  void Move(NavAgentId id, Vector3 position, float maxSlide = 1.f);
 
   // Plans the path at once from where the agent stands. False (and nothing changes) when the
   // agent is not on the mesh or no mesh lies near `target`.

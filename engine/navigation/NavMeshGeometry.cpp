@@ -56,8 +56,8 @@ void NavMeshGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 halfEx
                   (i & 4) ? halfExtents.z : -halfExtents.z};
     corners.push_back(center + rotation * local);
   }
-  // Outward-facing, counter-clockwise seen from outside (the winding does not matter to the
-  // bake, which uses the slope only, but keeps the normals meaningful).
+  // Each face's triangles run so that Cross(b - a, c - a) points out of the box, the side the
+  // bake takes a face to be walked on from.
   static const int kTris[36] = {0, 2, 3, 0, 3, 1,   // -z
                                 4, 5, 7, 4, 7, 6,   // +z
                                 0, 4, 6, 0, 6, 2,   // -x

@@ -4,6 +4,8 @@
 // solid (its top can never be walked on and its sides are walls). A blocking volume removes the
 // floor under and inside a convex prism, so a solid block standing on the course is a hole that
 // agents route around even where its faces alone would leave floor inside it.
+// A triangle faces the side Cross(b - a, c - a) points to; only faces turned up (within the
+// slope limit) are floor, so a box's underside never becomes a floor below the track.
 #include <vector>
 
 #include "engine/core/Math.h"

@@ -125,7 +125,7 @@ struct ContactEvent {
   int pointCount = 0;
 };
 
-struct RaycastHit {
+struct RayResult {
   Vector3 point;
   Vector3 normal;
   float distance = 0;

@@ -102,6 +102,8 @@ class PhysicsWorld {
   void SetCapsuleSize(ColliderId id, float radius, float height);
   void SetColliderCenter(ColliderId id, Vector3 center);
   void SetColliderScale(ColliderId id, Vector3 scale);
+  // Takes the shape fields of `shape` (kind, sizes, axis, centre, scale) in one change.
+  void SetColliderShape(ColliderId id, const ColliderDef& shape);
   void SetColliderMaterial(ColliderId id, float friction, float bounciness);
   void SetColliderUserData(ColliderId id, uint64_t data);
   uint64_t GetColliderUserData(ColliderId id) const;
@@ -117,10 +119,10 @@ class PhysicsWorld {
   // --- queries ---
   // Closest hit along the ray within maxDistance. Colliders that contain the origin are not hit,
   // so a probe cast from inside a character's own capsule sees the ground below it.
-  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+  std::optional<RayResult> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
   // Every hit along the ray, nearest first, one per collider.
-  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+  std::vector<RayResult> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                      uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
 
   size_t BodyCount() const;

@@ -262,6 +262,18 @@ void PhysicsWorld::SetColliderScale(ColliderId id, Vector3 scale) {
   Reshape(*impl_, id, [&](ColliderDef& d) { d.scale = scale; });
 }
 
+void PhysicsWorld::SetColliderShape(ColliderId id, const ColliderDef& shape) {
+  Reshape(*impl_, id, [&](ColliderDef& d) {
+    d.shape = shape.shape;
+    d.halfExtents = shape.halfExtents;
+    d.radius = shape.radius;
+    d.height = shape.height;
+    d.capsuleAxis = shape.capsuleAxis;
+    d.center = shape.center;
+    d.scale = shape.scale;
+  });
+}
+
 void PhysicsWorld::SetColliderMaterial(ColliderId id, float friction, float bounciness) {
   ColliderRec* c = impl_->colliders.Get(id);
   if (!c) return;

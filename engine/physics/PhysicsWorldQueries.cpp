@@ -68,7 +68,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
   bool triggers_, all_;
 };
 
-std::vector<RaycastHit> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector3 direction, float maxDistance,
+std::vector<RayResult> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector3 direction, float maxDistance,
                              uint32_t mask, bool triggers, bool all) {
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return {};
@@ -77,34 +77,34 @@ std::vector<RaycastHit> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector
   const btVector3 to = ToBt(origin + dir * maxDistance);
   RayCallback cb(w, from, to, mask, triggers, all);
   w.world.rayTest(from, to, cb);
-  std::vector<RaycastHit> out;
+  std::vector<RayResult> out;
   for (const RayCallback::Hit& h : cb.hits) {
     const float distance = h.fraction * maxDistance;
-    out.push_back(RaycastHit{origin + dir * distance, FromBt(h.normal), distance, h.collider, h.body});
+    out.push_back(RayResult{origin + dir * distance, FromBt(h.normal), distance, h.collider, h.body});
   }
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(out.begin(), out.end(), [](const RayResult& a, const RayResult& b) { return a.distance < b.distance; });
   return out;
 }
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+std::optional<RayResult> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) const {
-  std::vector<RaycastHit> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, false);
+  std::vector<RayResult> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, false);
   if (hits.empty()) return std::nullopt;
   if (maxDistance > kLongRay) {
-    std::vector<RaycastHit> near =
+    std::vector<RayResult> near =
         Cast(*impl_, origin, direction, hits[0].distance + 1.f, layerMask, hitTriggers, false);
     if (!near.empty()) return near[0];
   }
   return hits[0];
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+std::vector<RayResult> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  uint32_t layerMask, bool hitTriggers) const {
-  std::vector<RaycastHit> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, true);
+  std::vector<RayResult> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, true);
   if (maxDistance > kLongRay && !hits.empty()) {
-    std::vector<RaycastHit> near =
+    std::vector<RayResult> near =
         Cast(*impl_, origin, direction, hits.back().distance + 1.f, layerMask, hitTriggers, true);
     if (near.size() == hits.size()) return near;
   }

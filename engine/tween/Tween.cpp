@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace eng {
+namespace {
+// Elapsed time is a sum of frame steps; this close to the end counts as the end, so a tween whose
+// duration is a whole number of frames ends on its last frame rather than one later.
+constexpr float kEndTolerance = 1e-5f;
+}  // namespace
 
 Tween::Tween(float duration, Apply apply) : duration_(std::max(duration, 0.f)), apply_(std::move(apply)) {}
 
@@ -18,7 +23,7 @@ bool Tween::Step(float dt) {
     return false;
   }
   elapsed_ = std::min(elapsed_ + std::max(dt, 0.f), duration_);
-  if (elapsed_ >= duration_) {
+  if (elapsed_ + kEndTolerance >= duration_) {
     Complete();
     return false;
   }

@@ -1,7 +1,11 @@
 #pragma once
-// The game camera. This first form places the camera at a viewpoint; following, orbiting and the
-// escape view come with the characters.
+// The game camera, on the boot scene's camera object. It stands at fixed viewpoints (the menu,
+// a level's start), follows the player at a fixed offset during play without turning, and after
+// the escape orbits the escape point looking at the player until the helicopter has risen high
+// enough, then rides the helicopter looking down at the escape point. Everything moves after the
+// frame's updates, so the camera sees the frame's final positions.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -9,14 +13,37 @@ namespace game {
 class CameraManager : public eng::Component {
  public:
   ENG_COMPONENT(CameraManager)
+
+  static constexpr float kOrbitDegreesPerFrame = 0.25f;
+  static constexpr float kHeliCamHeight = 5.f;
+  static constexpr float kEscapeLookAtOffsetY = -1.9f;
+  static constexpr eng::Vector3 kEscapeCameraOffset{0, 5.25f, 4.75f};  // x is kept
+  static constexpr eng::Vector3 kHeliCamLocalPosition{-1.5f, 0, 1.25f};
+
   static CameraManager* Instance();
+
+  eng::Ref<eng::Transform> thisTrans;
+  bool isLookAtEnabled = false;
+  bool isFollowEnabled = false;
+  bool isHeliCamEnabled = false;
+  eng::Vector3 lookAtOffset;
+  // Behind and above the player; the level's camera point gives the rotation.
+  eng::Vector3 followOffset{0, 7.f, -6.f};
+  eng::Vector3 lookAtPos;
+  eng::Ref<eng::Transform> followTrans;
+  eng::Ref<eng::Transform> heliTrans;
+  eng::Ref<eng::Transform> initParent;
+
   void Awake() override;
+  void LateUpdate() override;
+  void RemapRefs(eng::RefRemap& r) override;
 
-  void MoveToTrans(const eng::Transform& target, bool makeParent);
-  void OnStartLevel() { isFollowing = true; }
-  void ResetCamera() { isFollowing = false; }
-
-  bool isFollowing = false;
+  void OnStartLevel();
+  void MoveToTrans(const eng::Transform& trans, bool setParent);
+  void ResetCamera();
+  void ReleaseParent();
+  void OnPlayerEscape(eng::Vector3 playerPos, eng::Transform& heli);
+  void SwitchToHeliCam();
 };
 
 }  // namespace game

@@ -11,7 +11,17 @@
 #include "game/flow/EventBroker.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/CameraManControl.h"
+#include "game/characters/EscapeHelicopter.h"
+#include "game/characters/GirlCharacter.h"
+#include "game/characters/PlayerControl.h"
 #include "game/level/LevelMaker.h"
+#include "game/level/LevelManager.h"
+#include "game/level/ObjectDictionary.h"
+#include "game/level/TrackPiece.h"
+#include "game/level/TrackProps.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/UpgradeCost.h"
 #include "game/screens/GameplayScreen.h"
@@ -47,6 +57,14 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::RemapRefs(eng::RefRemap& r) {
+  r(_objDictionary);
+  r(thisNavBaker);
+  r(playerControl);
+  r(girlControl);
+  r(thisHeli);
+  r(trackPieceList);
+  r(trackPropList);
+  r(aiList);
   r(gameCamPos);
   r(levelBase);
   r(trackParent);
@@ -113,10 +131,22 @@ void GamePlayManager::StartLevel() {
 }
 
 void GamePlayManager::OnPickGirl() {
-  // The crowd gives chase once the level's characters exist.
+  LevelManager* level = LevelManager::Instance();
+  if (!level || !level->playerControl) return;
+  eng::Transform& target = level->playerControl->transform();
+  // The routines run under this manager; each stops by itself if its crowd member dies.
+  for (auto& ref : level->aiList)
+    if (AICharacterControl* ai = ref.get()) StartCoroutine(ai->OnChaseTarget(target));
 }
 
 void GamePlayManager::OnPlayerEscape() {
+  if (LevelManager* level = LevelManager::Instance()) {
+    for (auto& ref : level->aiList)
+      if (AICharacterControl* ai = ref.get()) ai->OnPlayerEscape();
+    if (PlayerControl* player = level->playerControl.get())
+      for (auto& ref : level->camList)
+        if (CameraManControl* cam = ref.get()) cam->OnPlayerEscape(player->transform());
+  }
   if (AnalyticsManager* a = AnalyticsManager::Instance()) a->LevelWin(GlobalClass::currLevelIndex);
 }
 

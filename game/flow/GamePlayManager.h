@@ -10,10 +10,21 @@
 #include "engine/core/Transform.h"
 #include "game/level/LevelDefinition.h"
 
+namespace eng {
+class NavMeshSurface;
+}
+
 namespace game {
 
 class UpgradeCost;
 class LevelMaker;
+class ObjectDictionary;
+class PlayerControl;
+class GirlCharacter;
+class EscapeHelicopter;
+class AICharacterControl;
+class TrackPiece;
+class TrackProps;
 
 struct ScoreObject {
   int pickUpCredits = 0;
@@ -52,14 +63,28 @@ class GamePlayManager : public eng::Component {
   static void SetVibration(int level);
   static float ClampAngle(float angle);
 
+  // The main-scene builder: builds into the boot scene, from the pools in play.
+  void Loadlevel(const LevelDefinition& _currLevelJson);
+  void ClearLevel();
+  void InitializeLevelObjects();
+  eng::Vector3 EscapeCopterPos() const;
+
   static std::string LevelSceneName(int levelIndex) { return "Level " + std::to_string(levelIndex + 1); }
 
   int playCount = 0;
   int levelNo = 0;
   std::string levelID;
   std::vector<std::string> levelDefArray;  // the level definitions' texts, index = level index
+  eng::Ref<ObjectDictionary> _objDictionary;
   eng::Ref<eng::Transform> gameCamPos;
+  eng::Ref<eng::NavMeshSurface> thisNavBaker;
+  eng::Ref<PlayerControl> playerControl;
+  eng::Ref<GirlCharacter> girlControl;
+  eng::Ref<EscapeHelicopter> thisHeli;
   eng::Ref<eng::Transform> levelBase, trackParent, propParent, aIParent;
+  std::vector<eng::Ref<TrackPiece>> trackPieceList;
+  std::vector<eng::Ref<TrackProps>> trackPropList;
+  std::vector<eng::Ref<AICharacterControl>> aiList;
   eng::Ref<UpgradeCost> thisUpgrades;
   eng::Ref<LevelMaker> m_levelMaker;
   bool isAutoStart = false;

@@ -211,8 +211,9 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
 
 // The reader's messages start with an exception tag and its own position; the caller gives the
 // position in its own terms, so only the description is kept.
-std::string Describe(std::string text) {
-  if (!text.empty() && text.front() == '[') {
+std::string Describe(std::string_view reason) {
+  std::string text(reason);
+  if (text.starts_with('[')) {
     const std::size_t close = text.find("] ");
     if (close != std::string::npos) text.erase(0, close + 2);
   }
@@ -279,7 +280,7 @@ LevelJsonParse ParseLevelJson(std::string_view text) {
     return parse;
   }
   Locate(text, failureByte, parse.line, parse.column);
-  parse.message = Describe(std::move(failure));
+  parse.message = Describe(failure);
   return parse;
 }
 

@@ -49,7 +49,7 @@ std::vector<std::pair<int, std::string>> RunFrames(AnimatorRuntime& a, int frame
   return out;
 }
 
-struct RuntimeTest : ::testing::Test {
+struct AnimatorRuntimeTest : ::testing::Test {
   void SetUp() override { Log::SetEcho(false); }
   void TearDown() override { Log::SetEcho(true); }
   AnimatorRuntime anim{CharacterController()};
@@ -57,7 +57,7 @@ struct RuntimeTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(RuntimeTest, StartsInDefaultsAndDefaultStates) {
+TEST_F(AnimatorRuntimeTest, StartsInDefaultsAndDefaultStates) {
   EXPECT_TRUE(anim.GetBool("OnGround")) << "bool default";
   EXPECT_EQ(anim.GetFloat(kForward), 0.f);
   EXPECT_TRUE(anim.GetCurrentStateInfo(0).IsName("Grounded"));
@@ -67,7 +67,7 @@ TEST_F(RuntimeTest, StartsInDefaultsAndDefaultStates) {
   EXPECT_EQ(anim.GetLayerWeight(1), 0.f) << "the carrying layer starts weightless";
 }
 
-TEST_F(RuntimeTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
+TEST_F(AnimatorRuntimeTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   anim.SetTrigger(kLiftGirl);
   anim.SetTrigger(kLiftGirl);  // setting twice is still one lift
   anim.Update(kFrame);
@@ -79,7 +79,7 @@ TEST_F(RuntimeTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   EXPECT_TRUE(anim.GetCurrentStateInfo(0).IsName("Grounded")) << "a consumed trigger does not lift again";
 }
 
-TEST_F(RuntimeTest, TriggerWaitsUntilATransitionCanUseIt) {
+TEST_F(AnimatorRuntimeTest, TriggerWaitsUntilATransitionCanUseIt) {
   anim.SetTrigger(kLiftGirl);
   anim.Update(kFrame);
   RunFrames(anim, 30);
@@ -92,7 +92,7 @@ TEST_F(RuntimeTest, TriggerWaitsUntilATransitionCanUseIt) {
   EXPECT_TRUE(anim.GetCurrentStateInfo(0).IsName("Grounded")) << "a reset trigger is gone";
 }
 
-TEST_F(RuntimeTest, DampedFloatApproachesLikeACriticallyDampedSpring) {
+TEST_F(AnimatorRuntimeTest, DampedFloatApproachesLikeACriticallyDampedSpring) {
   std::vector<float> values;
   for (int f = 0; f < 60; ++f) {
     anim.SetFloat(kForward, 1.f, 0.1f, kFrame);
@@ -111,13 +111,13 @@ TEST_F(RuntimeTest, DampedFloatApproachesLikeACriticallyDampedSpring) {
   EXPECT_LT(anim.GetFloat(kForward), values[0] + 1e-4f) << "and damping restarts from rest";
 }
 
-TEST_F(RuntimeTest, LoopingEventFiresOncePerLoopOnItsFrame) {
+TEST_F(AnimatorRuntimeTest, LoopingEventFiresOncePerLoopOnItsFrame) {
   auto events = RunFrames(anim, 150);
   std::vector<std::pair<int, std::string>> expected = {{15, "FootL"}, {75, "FootL"}, {135, "FootL"}};
   EXPECT_EQ(events, expected) << "0.25 s into each one-second loop, on frame 15 + 60k";
 }
 
-TEST_F(RuntimeTest, LargeStepFiresEachEventOnceInClipOrder) {
+TEST_F(AnimatorRuntimeTest, LargeStepFiresEachEventOnceInClipOrder) {
   anim.Update(3.7f);
   EXPECT_EQ(Names(anim), std::vector<std::string>{"FootL"}) << "three loops crossed, one footstep";
   anim.Play("Lift");
@@ -128,7 +128,7 @@ TEST_F(RuntimeTest, LargeStepFiresEachEventOnceInClipOrder) {
       << "only the locomotion blending back in fires; the finished lift fires nothing more";
 }
 
-TEST_F(RuntimeTest, EventAtTimeZeroFiresWhenTheStateStarts) {
+TEST_F(AnimatorRuntimeTest, EventAtTimeZeroFiresWhenTheStateStarts) {
   anim.SetTrigger(kLiftGirl);
   anim.Update(kFrame);  // takes the transition
   EXPECT_TRUE(Names(anim).empty());
@@ -142,7 +142,7 @@ TEST_F(RuntimeTest, EventAtTimeZeroFiresWhenTheStateStarts) {
   EXPECT_EQ(Names(anim), std::vector<std::string>{"PickGirlTrigger"}) << "a zero step still starts the state";
 }
 
-TEST_F(RuntimeTest, TransitionBlendsOverItsDuration) {
+TEST_F(AnimatorRuntimeTest, TransitionBlendsOverItsDuration) {
   anim.Update(0.5f);
   anim.SetTrigger(kLiftGirl);
   anim.Update(kFrame);
@@ -163,7 +163,7 @@ TEST_F(RuntimeTest, TransitionBlendsOverItsDuration) {
   EXPECT_NEAR(anim.GetCurrentStateInfo(0).normalizedTime, 0.2f / 2.f, 1e-3f) << "the lift played during the blend";
 }
 
-TEST_F(RuntimeTest, ExitTimeEndsAOneShotAndItsLastEventStillFires) {
+TEST_F(AnimatorRuntimeTest, ExitTimeEndsAOneShotAndItsLastEventStillFires) {
   anim.Play("Lift");
   auto events = RunFrames(anim, 121);
   ASSERT_FALSE(events.empty());
@@ -172,7 +172,7 @@ TEST_F(RuntimeTest, ExitTimeEndsAOneShotAndItsLastEventStillFires) {
   EXPECT_TRUE(anim.GetNextStateInfo(0).IsName("Grounded"));
 }
 
-TEST_F(RuntimeTest, ExitTimeBelowOneOnALoopWaitsForThatPointOfALoop) {
+TEST_F(AnimatorRuntimeTest, ExitTimeBelowOneOnALoopWaitsForThatPointOfALoop) {
   auto c = AnimatorControllerBuilder("Loop")
                .Bool("Go")
                .State("A").Clip("A", 1.f)
@@ -188,7 +188,7 @@ TEST_F(RuntimeTest, ExitTimeBelowOneOnALoopWaitsForThatPointOfALoop) {
   EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("B"));
 }
 
-TEST_F(RuntimeTest, SpeedsScaleTimeAndRootTravel) {
+TEST_F(AnimatorRuntimeTest, SpeedsScaleTimeAndRootTravel) {
   anim.SetFloat(kForward, 0.5f);
   anim.SetFloat("Turn", -1.f);
   anim.Update(0.1f);
@@ -202,7 +202,7 @@ TEST_F(RuntimeTest, SpeedsScaleTimeAndRootTravel) {
   EXPECT_EQ(anim.speed(), 0.f) << "animators do not play backwards";
 }
 
-TEST_F(RuntimeTest, RootTravelBlendsOutWithTheTransition) {
+TEST_F(AnimatorRuntimeTest, RootTravelBlendsOutWithTheTransition) {
   anim.SetFloat(kForward, 1.f);
   anim.SetTrigger(kLiftGirl);
   anim.Update(kFrame);
@@ -215,7 +215,7 @@ TEST_F(RuntimeTest, RootTravelBlendsOutWithTheTransition) {
   EXPECT_EQ(anim.rootMotion().forward, 0.f);
 }
 
-TEST_F(RuntimeTest, LayerWeightsClampAndGateEvents) {
+TEST_F(AnimatorRuntimeTest, LayerWeightsClampAndGateEvents) {
   anim.SetLayerWeight(1, 2.f);
   EXPECT_EQ(anim.GetLayerWeight(1), 1.f);
   anim.SetLayerWeight(0, 0.f);
@@ -228,7 +228,7 @@ TEST_F(RuntimeTest, LayerWeightsClampAndGateEvents) {
   EXPECT_EQ(Names(anim), (std::vector<std::string>{"FootL", "Grip"})) << "layers in order";
 }
 
-TEST_F(RuntimeTest, UnknownOrMismatchedParameterWarnsOnceAndChangesNothing) {
+TEST_F(AnimatorRuntimeTest, UnknownOrMismatchedParameterWarnsOnceAndChangesNothing) {
   LogCapture log;
   anim.SetFloat("Speed", 1.f);
   anim.SetFloat("Speed", 2.f);

@@ -126,18 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ContactsTest, AHairlineGapIsNoContact) {
-  ColliderDef zone;
-  zone.halfExtents = {0.5f, 0.5f, 0.5f};
-  zone.isTrigger = true;
-  ColliderId trigger = world.CreateCollider(zone);
+  ColliderDef wall;
+  wall.halfExtents = {0.5f, 0.5f, 0.5f};
+  ColliderId solid = world.CreateCollider(wall);
   BodyId mover = Body({1.015f, 0, 0}, true);
-  ColliderId box = Box(mover, {0.5f, 0.5f, 0.5f});
-  EXPECT_EQ(Count(Record(3), ContactKind::TriggerEnter, trigger, box), 0) << "1.5 cm apart";
+  ColliderId trigger = Capsule(mover, 0.5f, 2, /*trigger=*/true);
+  EXPECT_EQ(Count(Record(3), ContactKind::TriggerEnter, trigger, solid), 0) << "1.5 cm apart";
   world.MoveKinematic(mover, {0.999f, 0, 0}, {});
-  EXPECT_EQ(Count(Record(3), ContactKind::TriggerEnter, trigger, box), 1) << "touching";
+  EXPECT_EQ(Count(Record(3), ContactKind::TriggerEnter, trigger, solid), 1) << "touching";
   // Bullet keeps the old points of a pair drawing apart for a while; the gap ends the contact.
   world.MoveKinematic(mover, {1.015f, 0, 0}, {});
-  EXPECT_EQ(Count(Record(3), ContactKind::TriggerExit, trigger, box), 1) << "1.5 cm apart again";
+  EXPECT_EQ(Count(Record(3), ContactKind::TriggerExit, trigger, solid), 1) << "1.5 cm apart again";
 }
 
 TEST_F(ContactsTest, TriggersDoNotPush) {

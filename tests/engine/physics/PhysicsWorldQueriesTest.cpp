@@ -71,7 +71,7 @@ TEST_F(QueriesTest, HitsNameTheBodyAndTriggersAreSkippedUnlessAsked) {
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider, trigger);
 
-  std::vector<RaycastHit> all = world.RaycastAll({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, true);
+  std::vector<RayResult> all = world.RaycastAll({0, 10, 0}, {0, -1, 0}, 100, kAllLayers, true);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].collider, trigger);
   EXPECT_EQ(all[1].collider, box);

@@ -1,0 +1,93 @@
+// The camera man: a walker holding a camera (animator layer 1), with hair and hat variants and
+// the clicking of his camera. He never falls, so he has no ragdoll.
+#include <memory>
+#include <string>
+
+#include "content/templates/Templates.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/CameraManControl.h"
+#include "game/characters/ThirdPersonCharacter.h"
+
+namespace content {
+namespace {
+
+using eng::GameObject;
+
+std::shared_ptr<const eng::AnimatorController> CameraManController() {
+  eng::AnimatorControllerBuilder b("CameraMan");
+  b.Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg");
+  b.Layer("Base");
+  b.State("Grounded").Clip("Walk", 1.0f).RootMotion(2.25f, "Forward");
+  // Weight 0 until the level starts him: then he holds the camera up whatever his legs do.
+  b.Layer("CameraHold", 0);
+  b.State("HoldCamera").Clip("HoldCamera", 2.0f);
+  return b.Build();
+}
+
+}  // namespace
+
+GameObject& MakeCameraManTemplate(eng::Engine& engine) {
+  GameObject& root = GameObject::Create(std::string(kCameraManTemplateId), &engine.scenes().TemplateScene());
+
+  // Kinematic: the agent walks him and nothing pushes him off his place.
+  auto& body = root.AddComponent<eng::Rigidbody>();
+  body.SetMass(75);
+  body.SetIsKinematic(true);
+  body.SetFreezeRotation(eng::AxisLock::All());
+
+  auto& capsule = root.AddComponent<eng::CapsuleCollider>();
+  capsule.SetHeight(1.7f);
+  capsule.SetRadius(0.3f);
+  capsule.SetCenter({0, 0.85f, 0});
+
+  root.AddComponent<eng::Animator>(CameraManController());
+  root.AddComponent<game::ThirdPersonCharacter>();
+
+  auto& agent = root.AddComponent<eng::NavMeshAgent>();
+  agent.SetSpeed(game::CameraManControl::kWalkSpeed);
+  agent.SetAcceleration(8);
+  agent.SetStoppingDistance(0.3f);
+  agent.SetRadius(0.3f);
+  agent.SetHeight(1.8f);
+  agent.SetEnabled(false);
+
+  auto& audio = root.AddComponent<eng::AudioSource>();
+  audio.SetClip(eng::AudioClip::Silent("CameraClicks", 2.5f));
+  audio.SetLoop(true);
+  audio.SetPlayOnAwake(true);
+  audio.SetSpatialBlend(1);
+  audio.SetDistances(2, 25);
+
+  auto& cam = root.AddComponent<game::CameraManControl>();
+  cam.camID = std::string(kCameraManTemplateId);
+  cam.mainCollider = eng::Ref<eng::CapsuleCollider>(capsule);
+
+  GameObject& head = GameObject::Create("Head", root.transform());
+  head.transform().SetLocalPosition({0, 1.6f, 0});
+  static constexpr const char* kHair[kCrowdHairVariants] = {"HairShort", "HairSpiky", "HairLong", "HairBald"};
+  static constexpr const char* kHats[kCrowdHatVariants] = {"HatCap", "HatBeanie", "HatPressCap"};
+  for (int i = 0; i < kCrowdHairVariants; ++i) {
+    GameObject& hair = GameObject::Create(kHair[i], head.transform());
+    hair.SetActive(i == 0);
+    cam.hairGo.emplace_back(&hair);
+  }
+  for (int i = 0; i < kCrowdHatVariants; ++i) {
+    GameObject& hat = GameObject::Create(kHats[i], head.transform());
+    hat.SetActive(false);
+    cam.hatGo.emplace_back(&hat);
+  }
+
+  // The camera in his hands: a look only, nothing to bump into.
+  GameObject& camera = GameObject::Create("Camera", root.transform());
+  camera.transform().SetLocalPosition({0.12f, 1.45f, 0.28f});
+  return root;
+}
+
+}  // namespace content

@@ -1,0 +1,258 @@
+// The chasing crowd's templates: one per "AiID", each a 1.8 m walker with a ragdoll of seven limbs,
+// hair and hat variants, a detect volume in front of its chest and a warning effect over its head.
+#include <memory>
+#include <string>
+
+#include "content/templates/Templates.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/PlayerDetectTrigger.h"
+#include "game/characters/ThirdPersonCharacter.h"
+
+namespace content {
+namespace {
+
+using eng::GameObject;
+using eng::Vector3;
+using game::AICharacterControl;
+
+// How each kind of member differs: build, pace and dive.
+struct CrowdLook {
+  std::string_view id;
+  float scale;        // overall size (1 = 1.8 m)
+  float agentSpeed;   // the navigation agent's base speed before the chase sets its own
+  float diveSpeed;    // units per second; at most 4.5 at 50 physics steps a second
+  float runRootSpeed; // root travel of the run clip at full forward amount
+  int defaultHair;
+};
+
+constexpr CrowdLook kLooks[] = {
+    {"Man1", 1.00f, 2.5f, 4.0f, 3.6f, 0},
+    {"Man2", 0.97f, 2.5f, 4.0f, 3.4f, 1},
+    {"Man3", 1.04f, 2.4f, 3.8f, 3.5f, 2},
+    {"Worker", 1.06f, 2.3f, 3.6f, 3.3f, 3},
+    {"Fan", 0.95f, 2.7f, 4.2f, 3.8f, 1},
+    {"Police", 1.03f, 2.8f, 4.4f, 3.9f, 0},
+};
+static_assert(std::size(kLooks) == std::size(kCrowdTemplateIds), "one look per crowd id");
+
+constexpr int kIdleCount = 9;
+constexpr int kWinCount = 8;
+
+std::shared_ptr<const eng::AnimatorController> CrowdController(std::string_view id, float runRootSpeed) {
+  eng::AnimatorControllerBuilder b("Crowd_" + std::string(id));
+  b.Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg");
+  b.Float(AICharacterControl::kIdleAnimIndex).Trigger(AICharacterControl::kSetIdle);
+  b.Trigger(AICharacterControl::kResetGroundIdle).Trigger(AICharacterControl::kDive);
+  b.Float(AICharacterControl::kWinAnimIndex).Trigger(AICharacterControl::kSetWin);
+
+  b.Layer("Base");
+  b.State("Grounded").Clip("Locomotion", 0.8f).RootMotion(runRootSpeed, "Forward");
+  for (int i = 1; i <= kIdleCount; ++i) {
+    const std::string idle = "Idle" + std::to_string(i);
+    b.State(idle).Clip(idle, 2.f + 0.25f * static_cast<float>(i), false);
+  }
+  b.State("Dive").Clip("Dive", 1.1f, false);
+  for (int i = 1; i <= kWinCount; ++i) {
+    const std::string win = "Win" + std::to_string(i);
+    b.State(win).Clip(win, 1.5f + 0.2f * static_cast<float>(i));
+  }
+
+  b.TransitionFromAny("Dive").When(AICharacterControl::kDive).Blend(0.1f);
+  for (int i = 1; i <= kWinCount; ++i)
+    b.TransitionFromAny("Win" + std::to_string(i))
+        .When(AICharacterControl::kSetWin)
+        .WhenEquals(AICharacterControl::kWinAnimIndex, static_cast<float>(i))
+        .CanTransitionToSelf()
+        .Blend(0.2f);
+  b.TransitionFromAny("Grounded").When(AICharacterControl::kResetGroundIdle).Blend(0.15f);
+  for (int i = 1; i <= kIdleCount; ++i) {
+    const std::string idle = "Idle" + std::to_string(i);
+    b.Transition("Grounded", idle)
+        .When(AICharacterControl::kSetIdle)
+        .WhenEquals(AICharacterControl::kIdleAnimIndex, static_cast<float>(i))
+        .Blend(0.2f);
+    b.Transition(idle, "Grounded").ExitTime(1).Blend(0.2f);
+  }
+  return b.Build();
+}
+
+struct Limb {
+  const char* name;
+  Vector3 position;  // local, at scale 1
+  enum Shape { Box, Sphere, Capsule } shape;
+  Vector3 size;      // box edges; sphere radius in x; capsule radius in x, height in y
+  float mass;
+  int parent;        // index of the limb it hangs from; -1 for the hips
+};
+
+constexpr Limb kLimbs[] = {
+    {"Hips", {0, 0.95f, 0}, Limb::Box, {0.34f, 0.2f, 0.22f}, 12, -1},
+    {"Spine", {0, 1.22f, 0}, Limb::Box, {0.38f, 0.32f, 0.22f}, 12, 0},
+    {"Head", {0, 1.6f, 0}, Limb::Sphere, {0.12f, 0, 0}, 5, 1},
+    {"LeftArm", {-0.27f, 1.18f, 0}, Limb::Capsule, {0.06f, 0.62f, 0}, 3, 1},
+    {"RightArm", {0.27f, 1.18f, 0}, Limb::Capsule, {0.06f, 0.62f, 0}, 3, 1},
+    {"LeftLeg", {-0.1f, 0.44f, 0}, Limb::Capsule, {0.08f, 0.86f, 0}, 8, 0},
+    {"RightLeg", {0.1f, 0.44f, 0}, Limb::Capsule, {0.08f, 0.86f, 0}, 8, 0},
+};
+constexpr int kHeadLimb = 2;
+
+eng::Collider& AddLimbShape(GameObject& go, const Limb& limb, float s) {
+  switch (limb.shape) {
+    case Limb::Box: {
+      auto& c = go.AddComponent<eng::BoxCollider>();
+      c.SetSize(limb.size * s);
+      return c;
+    }
+    case Limb::Sphere: {
+      auto& c = go.AddComponent<eng::SphereCollider>();
+      c.SetRadius(limb.size.x * s);
+      return c;
+    }
+    case Limb::Capsule:
+      break;
+  }
+  auto& c = go.AddComponent<eng::CapsuleCollider>();
+  c.SetRadius(limb.size.x * s);
+  c.SetHeight(limb.size.y * s);
+  return c;
+}
+
+// Limbs hang flat under the root so each keeps a rest pose to go back to when it stands up.
+void AddRagdoll(GameObject& root, AICharacterControl& ai, float s) {
+  std::vector<eng::Rigidbody*> bodies;
+  for (const Limb& limb : kLimbs) {
+    GameObject& go = GameObject::Create(limb.name, root.transform());
+    go.transform().SetLocalPosition(limb.position * s);
+    eng::Collider& col = AddLimbShape(go, limb, s);
+    col.SetIsTrigger(true);
+    auto& body = go.AddComponent<eng::Rigidbody>();
+    body.SetMass(limb.mass);
+    body.SetIsKinematic(true);
+    if (limb.parent >= 0) {
+      auto& joint = go.AddComponent<eng::CharacterJoint>();
+      joint.SetConnectedBody(bodies[static_cast<size_t>(limb.parent)]);
+      // Pivot halfway to the limb it hangs from.
+      joint.SetAnchor((kLimbs[limb.parent].position - limb.position) * (0.5f * s));
+      joint.SetAxis(Vector3::Up());
+      joint.SetSwingAxis(Vector3::Right());
+      joint.SetLimits(40, 25, 20);
+    }
+    bodies.push_back(&body);
+    ai.radgollColldiers.emplace_back(&col);
+    ai.radgollBody.emplace_back(&body);
+  }
+}
+
+void AddVariants(eng::Transform& head, AICharacterControl& ai, float s, int defaultHair, bool police) {
+  static constexpr const char* kHair[kCrowdHairVariants] = {"HairShort", "HairSpiky", "HairLong", "HairBald"};
+  static constexpr const char* kHats[kCrowdHatVariants] = {"HatCap", "HatBeanie", "HatHelmet"};
+  for (int i = 0; i < kCrowdHairVariants; ++i) {
+    GameObject& hair = GameObject::Create(kHair[i], head);
+    hair.transform().SetLocalPosition({0, 0.1f * s, 0});
+    hair.SetActive(i == defaultHair);
+    ai.hairGo.emplace_back(&hair);
+  }
+  for (int i = 0; i < kCrowdHatVariants; ++i) {
+    // An officer's first hat is his service cap.
+    GameObject& hat = GameObject::Create(police && i == 0 ? "HatPolice" : kHats[i], head);
+    hat.transform().SetLocalPosition({0, 0.14f * s, 0});
+    hat.SetActive(police && i == 0);
+    ai.hatGo.emplace_back(&hat);
+  }
+}
+
+void AddWarningEffect(GameObject& root, float s) {
+  GameObject& go = GameObject::Create("WarningParticle", root.transform());
+  go.transform().SetLocalPosition({0, 2.1f * s, 0});
+  auto& ps = go.AddComponent<eng::ParticleSystem>();
+  ps.main().duration = 0.6f;
+  ps.main().looping = false;
+  ps.main().startLifetime = eng::ParticleRange(0.5f, 0.8f);
+  ps.main().startSpeed = eng::ParticleRange(1.f, 2.f);
+  ps.main().startSize = eng::ParticleRange(0.12f, 0.2f);
+  ps.main().startColor = eng::ParticleColorRange(eng::Color{1, 0.15f, 0.1f, 1}, eng::Color{1, 0.8f, 0.1f, 1});
+  ps.emission().rateOverTime = 0;
+  ps.emission().bursts.push_back(eng::ParticleBurst{0, 14, 1, 0.01f});
+  ps.shape().type = eng::ParticleShapeType::Hemisphere;
+  ps.shape().radius = 0.15f;
+  go.transform().SetLocalEulerAngles({-90, 0, 0});
+}
+
+GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
+  const float s = look.scale;
+  GameObject& root = GameObject::Create(std::string(look.id), &engine.scenes().TemplateScene());
+
+  // A standing member is not pushed about; arming the chase makes the body simulated.
+  auto& body = root.AddComponent<eng::Rigidbody>();
+  body.SetMass(70);
+  body.SetIsKinematic(true);
+  body.SetFreezeRotation(eng::AxisLock::All());
+
+  auto& capsule = root.AddComponent<eng::CapsuleCollider>();
+  capsule.SetHeight(AICharacterControl::kStandingHeight);
+  capsule.SetRadius(AICharacterControl::kStandingRadius);
+  capsule.SetCenter({0, AICharacterControl::kStandingHeight * 0.5f, 0});
+
+  root.AddComponent<eng::Animator>(CrowdController(look.id, look.runRootSpeed));
+  root.AddComponent<game::ThirdPersonCharacter>();
+
+  auto& agent = root.AddComponent<eng::NavMeshAgent>();
+  agent.SetSpeed(look.agentSpeed);
+  agent.SetAcceleration(12);
+  agent.SetStoppingDistance(1.0f);
+  agent.SetRadius(0.3f);
+  agent.SetHeight(1.8f * s);
+  agent.SetEnabled(false);
+
+  auto& obstacle = root.AddComponent<eng::NavMeshObstacle>();
+  obstacle.SetSize(0.35f, 1.8f * s);
+  obstacle.SetEnabled(false);
+
+  auto& audio = root.AddComponent<eng::AudioSource>();
+  audio.SetClip(eng::AudioClip::Silent("CrowdDistress", 1.4f));
+  audio.SetSpatialBlend(1);
+  audio.SetDistances(2, 30);
+
+  auto& ai = root.AddComponent<AICharacterControl>();
+  ai.aiID = std::string(look.id);
+  ai.mainCollider = eng::Ref<eng::CapsuleCollider>(capsule);
+  ai.diveSpeed = look.diveSpeed;
+  ai.heightReductionSpeed = 0.1f;
+
+  AddRagdoll(root, ai, s);
+  AddVariants(ai.radgollBody[kHeadLimb]->transform(), ai, s, look.defaultHair, look.id == AICharacterControl::kPoliceId);
+  AddWarningEffect(root, s);
+
+  // In front of the chest: it reaches a little past the arms, so only a player the dive actually
+  // meets is caught.
+  GameObject& detect = GameObject::Create("DetectTrigger", root.transform());
+  detect.transform().SetLocalPosition({0, 0.9f * s, 0.35f});
+  auto& detectBox = detect.AddComponent<eng::BoxCollider>();
+  detectBox.SetSize({0.7f, 1.4f * s, 0.6f});
+  detectBox.SetIsTrigger(true);
+  detect.AddComponent<game::PlayerDetectTrigger>();
+  return root;
+}
+
+}  // namespace
+
+std::vector<GameObject*> MakeCrowdTemplates(eng::Engine& engine) {
+  std::vector<GameObject*> out;
+  for (const CrowdLook& look : kLooks) out.push_back(&MakeCrowdMember(engine, look));
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,149 @@
+// The carried characters: a 1.65-unit figure with the trigger volume through which the player's
+// contact finds her, a ragdoll of five limbs, three hair variants, the marker that floats over
+// her while she waits, her voice and an animator with three idle variations, her lift (in step
+// with the player's) and two struggles.
+#include <memory>
+
+#include "content/templates/Templates.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/characters/GirlCharacter.h"
+
+namespace content {
+namespace {
+
+constexpr float kHeight = 1.65f;
+// Wider than her limbs, so the player's capsule meets this volume first.
+constexpr float kGrabRadius = 0.45f;
+constexpr float kVoiceLength = 1.2f;
+
+std::shared_ptr<const eng::AnimatorController> GirlController() {
+  static const std::shared_ptr<const eng::AnimatorController> controller = [] {
+    eng::AnimatorControllerBuilder b("Girl");
+    b.Int("Idle").Trigger("LiftGirl").Trigger("Protest1").Trigger("Protest2");
+    b.Layer("Base Layer").State("Stand").Clip("Stand", 2.f);
+    for (int i = 1; i <= 3; ++i) {
+      const std::string name = "Idle" + std::to_string(i);
+      b.State(name).Clip(name, 2.f + 0.5f * static_cast<float>(i), false);
+      b.Transition("Stand", name).WhenEquals("Idle", static_cast<float>(i)).Blend(0.2f);
+      b.Transition(name, "Stand").ExitTime(1).Blend(0.2f);
+    }
+    b.State("Lifted").Clip("LiftGirl", 1.6f, false);
+    b.State("Carried").Clip("Carried", 1.f);
+    b.State("Protest1").Clip("Protest1", 1.2f, false);
+    b.State("Protest2").Clip("Protest2", 1.4f, false);
+    b.TransitionFromAny("Lifted").When("LiftGirl").Blend(0.1f);
+    b.Transition("Lifted", "Carried").ExitTime(1).Blend(0.2f);
+    b.Transition("Carried", "Protest1").When("Protest1").Blend(0.1f);
+    b.Transition("Carried", "Protest2").When("Protest2").Blend(0.1f);
+    b.Transition("Protest1", "Carried").ExitTime(1).Blend(0.2f);
+    b.Transition("Protest2", "Carried").ExitTime(1).Blend(0.2f);
+    return b.Build();
+  }();
+  return controller;
+}
+
+struct Limb {
+  eng::GameObject* go;
+  eng::Rigidbody* body;
+  eng::Collider* collider;
+};
+
+Limb MakeLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float mass) {
+  eng::GameObject& go = eng::GameObject::Create(name, parent);
+  go.transform().SetLocalPosition(localPos);
+  eng::Rigidbody& body = go.AddComponent<eng::Rigidbody>();
+  body.SetMass(mass);
+  body.SetIsKinematic(true);
+  return {&go, &body, nullptr};
+}
+
+template <class C>
+C& Trigger(Limb& l) {
+  C& c = l.go->AddComponent<C>();
+  c.SetIsTrigger(true);
+  l.collider = &c;
+  return c;
+}
+
+void Join(const Limb& limb, const Limb& to, float swing, float twist) {
+  auto& joint = limb.go->AddComponent<eng::CharacterJoint>();
+  joint.SetConnectedBody(to.body);
+  joint.SetAxis(eng::Vector3::Up());
+  joint.SetSwingAxis(eng::Vector3::Right());
+  joint.SetLimits(swing, swing, twist);
+}
+
+eng::GameObject& MakeGirl(eng::Engine& engine, std::string_view id) {
+  for (eng::GameObject* go : engine.scenes().TemplateScene().GetRootGameObjects())
+    if (game::GirlCharacter* g = go->GetComponent<game::GirlCharacter>(); g && g->girlId == id) return *go;
+
+  eng::GameObject& root = eng::GameObject::Create(std::string(id), &engine.scenes().TemplateScene());
+  auto& grab = root.AddComponent<eng::CapsuleCollider>();
+  grab.SetRadius(kGrabRadius);
+  grab.SetHeight(kHeight);
+  grab.SetCenter({0, kHeight / 2, 0});
+  grab.SetIsTrigger(true);
+  root.AddComponent<eng::Animator>(GirlController());
+  root.AddComponent<eng::AudioSource>().SetClip(eng::AudioClip::Silent("GirlVoice", kVoiceLength));
+
+  eng::GameObject& armature = eng::GameObject::Create("Armature", root.transform());
+  eng::Transform& a = armature.transform();
+  Limb hips = MakeLimb(a, "Hips", {0, 0.88f, 0}, 9);
+  Trigger<eng::BoxCollider>(hips).SetSize({0.3f, 0.18f, 0.2f});
+  Limb spine = MakeLimb(a, "Spine", {0, 1.15f, 0}, 10);
+  Trigger<eng::BoxCollider>(spine).SetSize({0.32f, 0.36f, 0.2f});
+  Limb head = MakeLimb(a, "Head", {0, 1.5f, 0}, 4);
+  Trigger<eng::SphereCollider>(head).SetRadius(0.12f);
+  Limb legL = MakeLimb(a, "Thigh.L", {-0.09f, 0.8f, 0}, 6);
+  Limb legR = MakeLimb(a, "Thigh.R", {0.09f, 0.8f, 0}, 6);
+  for (Limb* leg : {&legL, &legR}) {
+    auto& cap = Trigger<eng::CapsuleCollider>(*leg);
+    cap.SetRadius(0.07f);
+    cap.SetHeight(0.78f);
+    cap.SetCenter({0, -0.39f, 0});
+  }
+  Join(spine, hips, 20, 15);
+  Join(head, spine, 30, 30);
+  Join(legL, hips, 50, 10);
+  Join(legR, hips, 50, 10);
+
+  std::vector<eng::Ref<eng::GameObject>> hair;
+  for (int i = 0; i < kGirlHairVariants; ++i) {
+    eng::GameObject& h = eng::GameObject::Create("Hair" + std::to_string(i), head.go->transform());
+    h.transform().SetLocalPosition({0, 0.08f, -0.05f});
+    h.SetActive(i == 0);
+    hair.emplace_back(&h);
+  }
+
+  eng::GameObject& marker = eng::GameObject::Create("NotifMarker", root.transform());
+  marker.transform().SetLocalPosition({0, kHeight + 0.6f, 0});
+
+  auto& girl = root.AddComponent<game::GirlCharacter>();
+  girl.girlId = std::string(id);
+  girl.notifGo = eng::Ref<eng::GameObject>(&marker);
+  girl.hairGo = std::move(hair);
+  for (const Limb& l : {hips, spine, head, legL, legR}) {
+    girl.radgollColldiers.emplace_back(l.collider);
+    girl.radgollBody.emplace_back(l.body);
+  }
+  return root;
+}
+
+}  // namespace
+
+std::vector<eng::GameObject*> MakeGirlTemplates(eng::Engine& engine) {
+  std::vector<eng::GameObject*> out;
+  for (std::string_view id : kGirlTemplateIds) out.push_back(&MakeGirl(engine, id));
+  return out;
+}
+
+}  // namespace content

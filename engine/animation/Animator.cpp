@@ -1,0 +1,131 @@
+#include "engine/animation/Animator.h"
+
+#include <vector>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+// The object's components as they are now; handlers may add or destroy some.
+std::vector<Ref<Component>> Snapshot(const GameObject& go) {
+  std::vector<Ref<Component>> out;
+  out.reserve(go.components().size());
+  for (const auto& c : go.components()) out.emplace_back(c.get());
+  return out;
+}
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  if (!controller) {
+    run_.reset();
+    return;
+  }
+  run_.emplace(std::move(controller));
+  run_->SetSpeed(speed_);
+}
+
+void Animator::SetSpeed(float speed) {
+  speed_ = speed < 0 ? 0 : speed;
+  if (run_) run_->SetSpeed(speed_);
+}
+
+AnimatorRuntime* Animator::Run() {
+  if (!run_ && !warnedNoController_) {
+    warnedNoController_ = true;
+    Log::Warning("Animator: no controller to play", &gameObject());
+  }
+  return run_ ? &*run_ : nullptr;
+}
+
+const AnimatorRuntime* Animator::Run() const { return const_cast<Animator*>(this)->Run(); }
+
+float Animator::GetLayerWeight(int layer) const {
+  const AnimatorRuntime* r = Run();
+  return r ? r->GetLayerWeight(layer) : 0.f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (AnimatorRuntime* r = Run()) r->SetLayerWeight(layer, weight);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  const AnimatorRuntime* r = Run();
+  return r ? r->GetCurrentStateInfo(layer) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+  const AnimatorRuntime* r = Run();
+  return r && r->IsInTransition(layer);
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  if (AnimatorRuntime* r = Run()) r->Play(state, layer, normalizedTime);
+}
+
+void Animator::Rebind() {
+  if (AnimatorRuntime* r = Run()) r->Reset();
+}
+
+void Animator::Awake() { Engine::Get().GetOrAddSystem<AnimationSystem>().Add(*this); }
+
+void Animator::Evaluate(float deltaTime) {
+  deltaPosition_ = {};
+  deltaRotation_ = Quaternion::Identity();
+  lastDeltaTime_ = deltaTime;
+  if (!run_) return;
+  run_->Update(deltaTime);
+  RootMotionStep step = run_->rootMotion();
+  deltaPosition_ = transform().rotation() * Vector3(0, 0, step.forward);
+  if (step.turnDegrees != 0) deltaRotation_ = Quaternion::AngleAxis(step.turnDegrees, Vector3::Up());
+
+  Ref<Animator> self(this);
+  DeliverEvents();
+  // A handler may have destroyed the object or switched the animator off (a character going limp).
+  if (!self || !isActiveAndEnabled()) return;
+  if (applyRootMotion_) MoveRoot();
+}
+
+void Animator::DeliverEvents() {
+  if (run_->firedEvents().empty()) return;
+  // Handlers may step, replace or destroy this animator: work from copies.
+  std::shared_ptr<const AnimatorController> keep = run_->sharedController();
+  std::vector<FiredAnimationEvent> events = run_->firedEvents();
+  Ref<Animator> self(this);
+  GameObject& go = gameObject();
+  for (const FiredAnimationEvent& e : events) {
+    std::vector<Ref<Component>> receivers = Snapshot(go);
+    bool handled = false;
+    for (Ref<Component>& r : receivers)
+      if (Component* c = r.get()) handled = c->CallMethod(e.event->name) || handled;
+    if (!self) return;
+    if (!handled && warnedEvents_.insert(e.event->name).second)
+      Log::Warning("Animator: animation event '" + e.event->name + "' has no receiver", &go);
+  }
+}
+
+void Animator::MoveRoot() {
+  Ref<Animator> self(this);
+  GameObject& go = gameObject();
+  std::vector<Ref<Component>> comps = Snapshot(go);
+  bool handled = false;
+  for (Ref<Component>& r : comps) {
+    Component* c = r.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    handled = handled || dynamic_cast<RootMotionHandler*>(c) != nullptr;
+    c->OnAnimatorMove();
+    if (!self) return;
+  }
+  if (handled) return;
+  Transform& t = go.transform();
+  t.SetPosition(t.position() + deltaPosition_);
+  t.SetRotation(deltaRotation_ * t.rotation());
+}
+
+}  // namespace eng

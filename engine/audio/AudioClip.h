@@ -1,0 +1,44 @@
+#pragma once
+// A piece of sound: float PCM frames at a sample rate, shared between every source that plays it
+// and never changed after it is made. A clip may carry no samples at all: it is then a silence of
+// the given length, which is what headless runs and tests play.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip {
+ public:
+  // A silent clip of `lengthSeconds` (negative lengths count as 0).
+  static std::shared_ptr<const AudioClip> Silent(std::string name, float lengthSeconds, int frequency = 44100,
+                                                 int channels = 1);
+  // A clip of interleaved samples (`channels` per frame); its length follows from the frame count.
+  static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<float> samples,
+                                                      int frequency = 44100, int channels = 1);
+
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }  // seconds
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+  // Frames per channel: length times frequency.
+  int64_t frames() const { return frames_; }
+  // Interleaved samples; empty for a silent clip.
+  const std::vector<float>& samples() const { return samples_; }
+  bool silent() const { return samples_.empty(); }
+
+ private:
+  AudioClip(std::string name, float length, int frequency, int channels, int64_t frames, std::vector<float> samples);
+
+  std::string name_;
+  float length_;
+  int frequency_;
+  int channels_;
+  int64_t frames_;
+  std::vector<float> samples_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#include "engine/physics/Collider.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+bool SamePosition(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+bool SameRotation(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 0.9999999f; }
+
+}  // namespace
+
+Collider::~Collider() { Release(); }
+
+void Collider::SetIsTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  if (PhysicsSystem* sys = PhysicsSystem::Find(); sys && id_) sys->world().SetTrigger(id_, trigger);
+}
+
+void Collider::SetCenter(Vector3 center) {
+  center_ = center;
+  ShapeChanged();
+}
+
+void Collider::SetMaterial(float friction, float bounciness) {
+  friction_ = friction;
+  bounciness_ = bounciness;
+  if (PhysicsSystem* sys = PhysicsSystem::Find(); sys && id_) sys->world().SetColliderMaterial(id_, friction, bounciness);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  PhysicsSystem* sys = PhysicsSystem::Find();
+  if (!sys || !id_) return nullptr;
+  return sys->FindRigidbody(sys->world().GetColliderBody(id_));
+}
+
+ColliderDef Collider::Definition() const {
+  ColliderDef def;
+  FillShape(def);
+  def.center = center_;
+  def.scale = transform().lossyScale();
+  def.localPosition = transform().position();
+  def.localRotation = transform().rotation();
+  def.isTrigger = isTrigger_;
+  def.layer = gameObject().layer();
+  def.friction = friction_;
+  def.bounciness = bounciness_;
+  return def;
+}
+
+Rigidbody* Collider::FindBody() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId())
+      return body;
+  return nullptr;
+}
+
+void Collider::OnEnable() {
+  PhysicsSystem& sys = PhysicsSystem::Get();
+  PhysicsWorld& world = sys.world();
+  if (!id_) {
+    ColliderDef def = Definition();  // static at its pose; SyncToWorld attaches it
+    lastPosition_ = def.localPosition;
+    lastRotation_ = def.localRotation;
+    lastScale_ = def.scale;
+    lastLayer_ = def.layer;
+    id_ = world.CreateCollider(def);
+    sys.Register(*this);
+  } else {
+    world.SetColliderEnabled(id_, true);
+  }
+  SyncToWorld(world);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsSystem* sys = PhysicsSystem::Find(); sys && id_) sys->world().SetColliderEnabled(id_, false);
+}
+
+void Collider::OnDestroy() { Release(); }
+
+void Collider::Release() {
+  if (!id_) return;
+  if (PhysicsSystem* sys = PhysicsSystem::Find()) {
+    sys->world().DestroyCollider(id_);
+    sys->Unregister(*this);
+  }
+  id_ = {};
+}
+
+void Collider::SyncToWorld(PhysicsWorld& world) {
+  if (!id_ || !isActiveAndEnabled()) return;
+  Rigidbody* body = FindBody();
+  const BodyId want = body ? body->bodyId() : BodyId{};
+  Vector3 position = transform().position();
+  Quaternion rotation = transform().rotation();
+  if (body) {
+    if (&body->gameObject() == &gameObject()) {
+      position = {};
+      rotation = {};
+    } else {
+      const Quaternion inverse = body->transform().rotation().Inverse();
+      position = inverse * (position - body->transform().position());
+      rotation = inverse * rotation;
+    }
+  }
+  if (world.GetColliderBody(id_) != want) {
+    world.AttachCollider(id_, want, position, rotation);
+    lastPosition_ = position;
+    lastRotation_ = rotation;
+  } else if (!SamePosition(position, lastPosition_) || !SameRotation(rotation, lastRotation_)) {
+    world.SetColliderPose(id_, position, rotation);
+    lastPosition_ = position;
+    lastRotation_ = rotation;
+  }
+  const Vector3 scale = transform().lossyScale();
+  if (!SamePosition(scale, lastScale_)) {
+    world.SetColliderScale(id_, scale);
+    lastScale_ = scale;
+  }
+  const int layer = gameObject().layer();
+  if (layer != lastLayer_) {
+    world.SetColliderLayer(id_, layer);
+    lastLayer_ = layer;
+  }
+}
+
+void Collider::ShapeChanged() {
+  PhysicsSystem* sys = PhysicsSystem::Find();
+  if (!sys || !id_) return;
+  ColliderDef def;
+  FillShape(def);
+  def.center = center_;
+  def.scale = lastScale_;
+  sys->world().SetColliderShape(id_, def);
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#include "engine/ui/Texture2D.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Texture2D::Texture2D(int width, int height, Color32 fill) { Reinitialize(width, height, fill); }
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void Texture2D::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  pixels_[i] = c.r;
+  pixels_[i + 1] = c.g;
+  pixels_[i + 2] = c.b;
+  pixels_[i + 3] = c.a;
+  ++revision_;
+}
+
+bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (width < 0 || height < 0) return false;
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++revision_;
+  return true;
+}
+
+void Texture2D::Reinitialize(int width, int height, Color32 fill) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = fill.r;
+    pixels_[i + 1] = fill.g;
+    pixels_[i + 2] = fill.b;
+    pixels_[i + 3] = fill.a;
+  }
+  ++revision_;
+}
+
+}  // namespace eng

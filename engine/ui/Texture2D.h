@@ -1,0 +1,69 @@
+#pragma once
+// A picture held in memory: width x height pixels of RGBA, 8 bits a channel, rows from the
+// bottom up (row 0 is the bottom row, as the screen's y axis). Engine data shared by pointer
+// between the components that show it; the renderer uploads it and uploads again when the
+// revision changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Color32&) const = default;
+};
+
+class Texture2D {
+ public:
+  Texture2D() = default;
+  // A texture of the given size, every pixel `fill`. Sizes below zero count as zero.
+  Texture2D(int width, int height, Color32 fill = {255, 255, 255, 255});
+
+  static std::shared_ptr<Texture2D> Make(int width, int height, Color32 fill = {255, 255, 255, 255}) {
+    return std::make_shared<Texture2D>(width, height, fill);
+  }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ <= 0 || height_ <= 0; }
+  // Bumped by every change of size or pixels.
+  uint64_t revision() const { return revision_; }
+
+  // width * height * 4 bytes, bottom row first.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  // Outside the texture reads as clear and writes nothing.
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 c);
+  // Replaces size and pixels; false (and nothing changes) when `rgba` is not width * height * 4
+  // bytes long.
+  bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  // New size, every pixel `fill`.
+  void Reinitialize(int width, int height, Color32 fill = {0, 0, 0, 0});
+
+ private:
+  std::string name_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  uint64_t revision_ = 0;
+};
+
+// What an image shows: a named sprite of the game's art (the renderer resolves the name) or, when
+// `texture` is set, that texture. `uv` selects the part of the texture, 0..1 from the bottom-left.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<const Texture2D> texture;
+  Rect uv{0, 0, 1, 1};
+
+  bool empty() const { return name.empty() && !texture; }
+  bool operator==(const Sprite& o) const { return name == o.name && texture == o.texture && uv == o.uv; }
+};
+
+}  // namespace eng

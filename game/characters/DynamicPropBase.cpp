@@ -1,0 +1,41 @@
+#include "game/characters/DynamicPropBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "game/characters/PlayerControl.h"
+
+namespace game {
+
+void DynamicPropBase::RemapRefs(eng::RefRemap& remap) {
+  remap(thisTriggers);
+  remap(warningParticle);
+}
+
+void DynamicPropBase::Awake() {
+  warningParticle = eng::Ref<eng::ParticleSystem>(gameObject().GetComponentInChildren<eng::ParticleSystem>(true));
+}
+
+void DynamicPropBase::SetTriggersEnabled(bool on) {
+  for (const auto& trigger : thisTriggers)
+    if (trigger) trigger->SetEnabled(on);
+}
+
+void DynamicPropBase::ActivateProp() {
+  isPropActivated = true;
+  SetTriggersEnabled(false);
+}
+
+void DynamicPropBase::ResetProp() {
+  isPropActivated = false;
+  SetTriggersEnabled(true);
+}
+
+void DynamicPropBase::OnTriggerEnter(eng::Collider& other) {
+  if (isPropActivated) return;
+  if (eng::ParticleSystem* ps = warningParticle.get()) ps->Play();
+  const eng::GameObject& go = other.gameObject();
+  if (go.layer() == kPlayerLayer && go.GetComponent<PlayerControl>()) ActivateProp();
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The detect volume on a crowd member: while its member dives, the first of the player's colliders
+// that enters crashes the player, once per dive.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class PlayerDetectTrigger : public eng::Component {
+ public:
+  ENG_COMPONENT(PlayerDetectTrigger)
+
+  void OnTriggerEnter(eng::Collider& other) override;
+
+  bool isAttacked = false;        // set by the member when its dive starts
+  bool isPlayerDetected = false;  // the player has been crashed in this dive
+};
+
+}  // namespace game

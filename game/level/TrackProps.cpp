@@ -1,0 +1,19 @@
+#include "game/level/TrackProps.h"
+
+#include "engine/core/GameObject.h"
+#include "game/characters/DynamicPropBase.h"
+#include "game/level/TemplatePool.h"
+
+namespace game {
+
+ENG_METHOD_TABLE(TrackProps, eng::Component, eng::Bind(TemplatePool::kOnPoolCreate, &TrackProps::OnPoolCreate))
+
+void TrackProps::OnPoolCreate(TemplatePool* pool) { _pool = eng::Ref<TemplatePool>(pool); }
+
+void TrackProps::ResetProp() {
+  if (TemplatePool* pool = _pool.get()) pool->ReleaseInstance(transform());
+  if (isDynamicProp)
+    if (DynamicPropBase* d = gameObject().GetComponent<DynamicPropBase>()) d->ResetProp();
+}
+
+}  // namespace game
