@@ -24,6 +24,10 @@ std::string HelpText() {
          "                       (default $XDG_DATA_HOME/brackwin or ~/.local/share/brackwin)\n"
          "  --content DIR        the game's content folder (default: the one built with the game)\n"
          "  --print-settings     print every stored key as KEY, TYPE and VALUE, then exit\n"
+         "  --autoplay           the reference bot plays (with --headless: a bot run)\n"
+         "  --runs N             runs the bot plays before quitting (default 12)\n"
+         "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
+         "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
          "  --help               this text\n";
 }
 
@@ -54,6 +58,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
         return {std::nullopt, "--frames needs a whole number from 0 up"};
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--runs") {
+      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1) return {std::nullopt, "--runs needs a whole number from 1 up"};
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "grant" && v != "close" && v != "fail" && v != "none"))
+        return {std::nullopt, "--ads needs grant, close, fail or none"};
+      o.ads = v;
+    } else if (a == "--input-script") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--input-script needs a file"};
+      o.inputScript = v;
     } else {
       return {std::nullopt, "unknown option " + a};
     }

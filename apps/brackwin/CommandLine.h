@@ -15,6 +15,10 @@ struct Options {
   std::optional<std::string> contentDir;
   uint64_t seed = 1;
   int64_t frames = -1;  // -1: until told to quit
+  bool autoplay = false;
+  int runs = 12;
+  std::string ads = "grant";  // grant | close | fail | none
+  std::optional<std::string> inputScript;
 };
 
 struct ParseResult {

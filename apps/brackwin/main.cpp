@@ -5,13 +5,17 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "apps/brackwin/CommandLine.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/settings/StoredSettings.h"
+#include "game/tools/InputScriptPlayer.h"
+#include "game/tools/ReferenceBot.h"
 
 namespace {
 
@@ -82,6 +86,23 @@ int main(int argc, char** argv) {
 
   if (!opt.headless) std::cout << "brackwin: the window is not built yet; running headless\n";
 
+  std::vector<game::InputAction> script;
+  if (opt.inputScript) {
+    std::ifstream in(*opt.inputScript, std::ios::binary);
+    if (!in) {
+      std::cerr << "brackwin: cannot read the input script " << *opt.inputScript << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    game::InputScriptParse parsed = game::ParseInputScript(text.str());
+    if (!parsed.ok()) {
+      std::cerr << "brackwin: " << *opt.inputScript << ": " << parsed.error << "\n";
+      return 2;
+    }
+    script = std::move(parsed.actions);
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   eng::Log::OpenFile((dataDir / "brackwin.log").string());
@@ -99,8 +120,29 @@ int main(int argc, char** argv) {
     engine.SetApplication(std::make_unique<eng::Application>(identifier, dataDir, *build.settings));
     content::RegisterScenes(engine, contentDir);
     engine.scenes().LoadScene(content::kBootScene);
-    for (int64_t i = 0; (opt.frames < 0 || i < opt.frames) && !engine.QuitRequested() && !g_stop; ++i)
+    engine.Frame();  // the boot scene is built at the end of the first frame
+
+    int won = 0, lost = 0;
+    if (opt.autoplay) {
+      auto& bot = eng::GameObject::Create("ReferenceBot", &engine.scenes().PersistentScene())
+                      .AddComponent<game::ReferenceBot>();
+      bot.runsWanted = opt.runs;
+      bot.takeContinue = opt.ads == "grant";
+      bot.onRun = [&](const game::BotRun& run, int k) {
+        (run.won ? won : lost) += 1;
+        std::printf("run %d level %d %s in %.1f s\n", k, run.levelNumber, run.won ? "won" : "lost", run.seconds);
+        std::fflush(stdout);
+      };
+    }
+    if (!script.empty()) {
+      auto& player = eng::GameObject::Create("InputScript", &engine.scenes().PersistentScene())
+                         .AddComponent<game::InputScriptPlayer>();
+      player.actions = std::move(script);
+      player.click = game::ReferenceBot::PressButtonInScreens;
+    }
+    for (int64_t i = 1; (opt.frames < 0 || i < opt.frames) && !engine.QuitRequested() && !g_stop; ++i)
       engine.Frame();
+    if (opt.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won + lost, won, lost);
     engine.Quit();
     if (!engine.app().settings().Save()) rc = 1;
   }

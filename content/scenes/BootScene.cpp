@@ -1,9 +1,21 @@
 // The boot scene: managers, screens, the camera and the pools. Its root objects survive every
 // level load.
+#include <cassert>
 #include <fstream>
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/templates/Templates.h"
+#include "content/templates/TrackTemplates.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/CameraManControl.h"
+#include "game/characters/GirlCharacter.h"
+#include "game/characters/PlayerControl.h"
+#include "game/level/ObjectDictionary.h"
+#include "game/level/PoolManager.h"
+#include "game/level/TemplatePool.h"
+#include "game/level/TrackPiece.h"
+#include "game/level/TrackProps.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
@@ -38,12 +50,70 @@ std::string ReadText(const std::filesystem::path& path) {
   return ss.str();
 }
 
-// A screen object with its content object as first child.
+// A screen object with its content object as first child, and the named buttons in it.
 template <class S>
-S& MakeScreen(eng::Transform& ui, const char* name) {
+S& MakeScreen(eng::Transform& ui, const char* name, std::initializer_list<const char*> buttons = {}) {
   eng::GameObject& go = eng::GameObject::Create(name, ui);
-  eng::GameObject::Create("Content", go.transform());
+  eng::GameObject& content = eng::GameObject::Create("Content", go.transform());
+  for (const char* b : buttons) eng::GameObject::Create(b, content.transform());
   return go.AddComponent<S>();
+}
+
+// A pool of copies of one template under `parent`.
+void AddPool(eng::Transform& parent, eng::GameObject& tpl, std::string_view id, int count) {
+  eng::GameObject& go = eng::GameObject::Create(std::string(id) + " Pool", parent);
+  game::TemplatePool& pool = go.AddComponent<game::TemplatePool>();
+  pool._poolName = std::string(id);
+  pool._prefab = eng::Ref<eng::Transform>(tpl.transform());
+  pool._initialCount = count;
+}
+
+template <class T>
+T& Part(eng::GameObject& tpl) {
+  T* t = tpl.GetComponent<T>();
+  assert(t && "a template carries its catalogue component");
+  return *t;
+}
+
+// The catalogue of every template and the pools drawn from when a level is built in play.
+void BuildCatalogue(eng::Engine& engine) {
+  using eng::GameObject;
+  std::vector<GameObject*> tracks = MakeTrackTemplates(engine);
+  std::vector<GameObject*> crowd = MakeCrowdTemplates(engine);
+  GameObject& cameraMan = MakeCameraManTemplate(engine);
+  std::vector<GameObject*> props = MakeObstacleTemplates(engine);
+  props.push_back(&MakeHelicopterTemplate(engine));
+  GameObject& player = MakePlayerTemplate(engine);
+  std::vector<GameObject*> girls = MakeGirlTemplates(engine);
+
+  GameObject& catalogue = GameObject::Create("ObjectDictionary");
+  game::ObjectDictionary& dict = catalogue.AddComponent<game::ObjectDictionary>();
+  for (GameObject* t : tracks) dict.trackArray.push_back(&Part<game::TrackPiece>(*t));
+  for (GameObject* t : props) dict.propArray.push_back(&Part<game::TrackProps>(*t));
+  for (GameObject* t : crowd) dict.aiCharArray.push_back(&Part<game::AICharacterControl>(*t));
+  dict.camCharArray.push_back(&Part<game::CameraManControl>(cameraMan));
+  dict.playerCharArray.push_back(&Part<game::PlayerControl>(player));
+  for (GameObject* t : girls) dict.girlCharArray.push_back(&Part<game::GirlCharacter>(*t));
+
+  GameObject& poolRoot = GameObject::Create("PoolManager");
+  GameObject& charParent = GameObject::Create("CharPools", poolRoot.transform());
+  GameObject& camParent = GameObject::Create("CameraManPools", poolRoot.transform());
+  GameObject& propParent = GameObject::Create("PropPools", poolRoot.transform());
+  GameObject& girlParent = GameObject::Create("GirlPools", poolRoot.transform());
+  GameObject& trackParent = GameObject::Create("TrackPools", poolRoot.transform());
+  for (GameObject* t : crowd) AddPool(charParent.transform(), *t, Part<game::AICharacterControl>(*t).aiID, 2);
+  AddPool(camParent.transform(), cameraMan, Part<game::CameraManControl>(cameraMan).camID, 2);
+  for (GameObject* t : props) AddPool(propParent.transform(), *t, Part<game::TrackProps>(*t).propId, 1);
+  for (GameObject* t : girls) AddPool(girlParent.transform(), *t, Part<game::GirlCharacter>(*t).girlId, 1);
+  for (GameObject* t : tracks) AddPool(trackParent.transform(), *t, Part<game::TrackPiece>(*t).trackID, 2);
+  GameObject& pooledPlayer = eng::Instantiate(player, &poolRoot.transform());
+  game::PoolManager& pools = poolRoot.AddComponent<game::PoolManager>();
+  pools.charParent = eng::Ref<eng::Transform>(charParent.transform());
+  pools.camCharParent = eng::Ref<eng::Transform>(camParent.transform());
+  pools.propParent = eng::Ref<eng::Transform>(propParent.transform());
+  pools.girlParent = eng::Ref<eng::Transform>(girlParent.transform());
+  pools.trackParent = eng::Ref<eng::Transform>(trackParent.transform());
+  pools.playerTrans = eng::Ref<eng::Transform>(pooledPlayer.transform());
 }
 
 void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
@@ -51,6 +121,8 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   const eng::BuildSettings& build = eng::Engine::Get().app().build();
   game::GlobalClass::moreGamesAndroid = build.Get("moreGamesAndroid");
   game::GlobalClass::privacyPolicy = build.Get("privacyPolicy");
+
+  BuildCatalogue(eng::Engine::Get());
 
   GameObject& director = GameObject::Create("MainDirector");
   game::MainDirector& mainDirector = director.AddComponent<game::MainDirector>();
@@ -73,15 +145,15 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
 
   GameObject& ui = GameObject::Create("UI");
   ui.AddComponent<game::TutorialManager>();
-  MakeScreen<game::PreloaderScreen>(ui.transform(), "PreloaderScreen");
+  MakeScreen<game::PreloaderScreen>(ui.transform(), "PreloaderScreen", {"More Games"});
   MakeScreen<game::LoadingScreen>(ui.transform(), "LoadingScreen");
-  game::MenuScreen& menu = MakeScreen<game::MenuScreen>(ui.transform(), "MenuScreen");
+  game::MenuScreen& menu = MakeScreen<game::MenuScreen>(ui.transform(), "MenuScreen", {"Play", "Settings", "LoadLevel"});
   GameObject& menuCam = GameObject::Create("MenuCamPos", ui.transform());
   menuCam.transform().SetPosition({0, 4, -7});
   menuCam.transform().SetEulerAngles({15, 0, 0});
   menu.menuCamPos = eng::Ref<eng::Transform>(menuCam.transform());
-  MakeScreen<game::GameplayScreen>(ui.transform(), "GameplayScreen");
-  game::GameOverScreen& over = MakeScreen<game::GameOverScreen>(ui.transform(), "GameOverScreen");
+  MakeScreen<game::GameplayScreen>(ui.transform(), "GameplayScreen", {"Retry"});
+  game::GameOverScreen& over = MakeScreen<game::GameOverScreen>(ui.transform(), "GameOverScreen", {"Retry", "Next", "Home", "Settings"});
   eng::Transform& overContent = *over.transform().GetChild(0);
   over.levelWinBase = eng::Ref<GameObject>(GameObject::Create("WinPanel", overContent));
   over.levelFailBase = eng::Ref<GameObject>(GameObject::Create("FailPanel", overContent));

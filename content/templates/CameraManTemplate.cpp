@@ -24,7 +24,8 @@ std::shared_ptr<const eng::AnimatorController> CameraManController() {
   eng::AnimatorControllerBuilder b("CameraMan");
   b.Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg");
   b.Layer("Base");
-  b.State("Grounded").Clip("Walk", 1.0f).RootMotion(2.25f, "Forward");
+  // The navigation agent walks him; the walk clip carries no root travel that would add to it.
+  b.State("Grounded").Clip("Walk", 1.0f);
   // Weight 0 until the level starts him: then he holds the camera up whatever his legs do.
   b.Layer("CameraHold", 0);
   b.State("HoldCamera").Clip("HoldCamera", 2.0f);
@@ -48,7 +49,8 @@ GameObject& MakeCameraManTemplate(eng::Engine& engine) {
   capsule.SetCenter({0, 0.85f, 0});
 
   root.AddComponent<eng::Animator>(CameraManController());
-  root.AddComponent<game::ThirdPersonCharacter>();
+  // Held on the navigation mesh a little above the ground: a longer probe keeps him grounded.
+  root.AddComponent<game::ThirdPersonCharacter>().m_GroundCheckDistance = 0.3f;
 
   auto& agent = root.AddComponent<eng::NavMeshAgent>();
   agent.SetSpeed(game::CameraManControl::kWalkSpeed);

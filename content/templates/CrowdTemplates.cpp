@@ -34,24 +34,24 @@ struct CrowdLook {
   float scale;        // overall size (1 = 1.8 m)
   float agentSpeed;   // the navigation agent's base speed before the chase sets its own
   float diveSpeed;    // units per second; at most 4.5 at 50 physics steps a second
-  float runRootSpeed; // root travel of the run clip at full forward amount
+  float runCycle;     // seconds of one run cycle
   int defaultHair;
 };
 
 constexpr CrowdLook kLooks[] = {
-    {"Man1", 1.00f, 2.5f, 4.0f, 3.6f, 0},
-    {"Man2", 0.97f, 2.5f, 4.0f, 3.4f, 1},
-    {"Man3", 1.04f, 2.4f, 3.8f, 3.5f, 2},
-    {"Worker", 1.06f, 2.3f, 3.6f, 3.3f, 3},
-    {"Fan", 0.95f, 2.7f, 4.2f, 3.8f, 1},
-    {"Police", 1.03f, 2.8f, 4.4f, 3.9f, 0},
+    {"Man1", 1.00f, 2.5f, 4.0f, 0.80f, 0},
+    {"Man2", 0.97f, 2.5f, 4.0f, 0.76f, 1},
+    {"Man3", 1.04f, 2.4f, 3.8f, 0.82f, 2},
+    {"Worker", 1.06f, 2.3f, 3.6f, 0.86f, 3},
+    {"Fan", 0.95f, 2.7f, 4.2f, 0.74f, 1},
+    {"Police", 1.03f, 2.8f, 4.4f, 0.78f, 0},
 };
 static_assert(std::size(kLooks) == std::size(kCrowdTemplateIds), "one look per crowd id");
 
 constexpr int kIdleCount = 9;
 constexpr int kWinCount = 8;
 
-std::shared_ptr<const eng::AnimatorController> CrowdController(std::string_view id, float runRootSpeed) {
+std::shared_ptr<const eng::AnimatorController> CrowdController(std::string_view id, float runCycle) {
   eng::AnimatorControllerBuilder b("Crowd_" + std::string(id));
   b.Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg");
   b.Float(AICharacterControl::kIdleAnimIndex).Trigger(AICharacterControl::kSetIdle);
@@ -59,7 +59,9 @@ std::shared_ptr<const eng::AnimatorController> CrowdController(std::string_view 
   b.Float(AICharacterControl::kWinAnimIndex).Trigger(AICharacterControl::kSetWin);
 
   b.Layer("Base");
-  b.State("Grounded").Clip("Locomotion", 0.8f).RootMotion(runRootSpeed, "Forward");
+  // The navigation agent walks a member at the chase speeds; its run clip carries no root travel
+  // of its own, which would add to the agent's and double the pace.
+  b.State("Grounded").Clip("Locomotion", runCycle);
   for (int i = 1; i <= kIdleCount; ++i) {
     const std::string idle = "Idle" + std::to_string(i);
     b.State(idle).Clip(idle, 2.f + 0.25f * static_cast<float>(i), false);
@@ -195,10 +197,14 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   const float s = look.scale;
   GameObject& root = GameObject::Create(std::string(look.id), &engine.scenes().TemplateScene());
 
-  // A standing member is not pushed about; arming the chase makes the body simulated.
+  // A standing member is not pushed about; arming the chase makes the body simulated. The agent
+  // holds it on the navigation mesh (a little above the ground it was baked from), so gravity
+  // would only pile up falling speed between the agent's corrections and hurl it through the
+  // floor the moment the agent lets go for a dive.
   auto& body = root.AddComponent<eng::Rigidbody>();
   body.SetMass(70);
   body.SetIsKinematic(true);
+  body.SetUseGravity(false);
   body.SetFreezeRotation(eng::AxisLock::All());
 
   auto& capsule = root.AddComponent<eng::CapsuleCollider>();
@@ -206,8 +212,10 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   capsule.SetRadius(AICharacterControl::kStandingRadius);
   capsule.SetCenter({0, AICharacterControl::kStandingHeight * 0.5f, 0});
 
-  root.AddComponent<eng::Animator>(CrowdController(look.id, look.runRootSpeed));
-  root.AddComponent<game::ThirdPersonCharacter>();
+  root.AddComponent<eng::Animator>(CrowdController(look.id, look.runCycle));
+  // The agent holds a member on the navigation mesh, a little above the ground it was baked from;
+  // a longer probe keeps it grounded there.
+  root.AddComponent<game::ThirdPersonCharacter>().m_GroundCheckDistance = 0.3f;
 
   auto& agent = root.AddComponent<eng::NavMeshAgent>();
   agent.SetSpeed(look.agentSpeed);

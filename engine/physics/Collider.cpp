@@ -99,14 +99,16 @@ void Collider::SyncToWorld(PhysicsWorld& world) {
   Vector3 position = transform().position();
   Quaternion rotation = transform().rotation();
   if (body) {
-    if (&body->gameObject() == &gameObject()) {
-      position = {};
-      rotation = {};
-    } else {
-      const Quaternion inverse = body->transform().rotation().Inverse();
-      position = inverse * (position - body->transform().position());
-      rotation = inverse * rotation;
+    // Composed from the local values up to the body's object, so a pose that did not change
+    // reads back bit for bit the same however far the body has travelled.
+    position = {};
+    rotation = {};
+    const Transform& bodyTransform = body->transform();
+    for (const Transform* t = &transform(); t != &bodyTransform; t = t->parent()) {
+      position = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), position);
+      rotation = t->localRotation() * rotation;
     }
+    position = Vector3::Scale(bodyTransform.lossyScale(), position);
   }
   if (world.GetColliderBody(id_) != want) {
     world.AttachCollider(id_, want, position, rotation);

@@ -28,7 +28,6 @@ ContactKind Kind(bool trigger, int phase) {  // phase: 0 enter, 1 stay, 2 exit
 
 void PhysicsWorld::Impl::GatherContacts() {
   events.clear();
-  ++stepStamp;
 
   std::vector<Touch> touches;
   std::unordered_map<PairKey, size_t, PairKeyHash> touchIndex;
@@ -108,7 +107,6 @@ void PhysicsWorld::Impl::GatherContacts() {
     s.normal = FromBt(normal);
     s.relativeVelocity = FromBt(velocityAt(s.bodyA) - velocityAt(s.bodyB));
     s.pointCount = t.count;
-    s.stamp = stepStamp;
     auto [it, fresh] = pairs.insert_or_assign(t.key, s);
     (void)it;
     events.push_back(ContactEvent{Kind(s.trigger, fresh ? 0 : 1), t.key.a, t.key.b, s.bodyA, s.bodyB, s.point,

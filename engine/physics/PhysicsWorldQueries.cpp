@@ -17,9 +17,8 @@ constexpr float kMaxRay = 1e7f;
 
 class RayCallback : public btCollisionWorld::RayResultCallback {
  public:
-  RayCallback(const PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, uint32_t mask,
-              bool triggers, bool all)
-      : w_(w), from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all) {}
+  RayCallback(const PhysicsWorld::Impl& w, const btVector3& from, uint32_t mask, bool triggers, bool all)
+      : w_(w), from_(from), mask_(mask), triggers_(triggers), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -63,7 +62,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
 
  private:
   const PhysicsWorld::Impl& w_;
-  btVector3 from_, to_;
+  btVector3 from_;
   uint32_t mask_;
   bool triggers_, all_;
 };
@@ -75,7 +74,7 @@ std::vector<RayResult> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector3
   maxDistance = std::min(maxDistance, kMaxRay);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * maxDistance);
-  RayCallback cb(w, from, to, mask, triggers, all);
+  RayCallback cb(w, from, mask, triggers, all);
   w.world.rayTest(from, to, cb);
   std::vector<RayResult> out;
   for (const RayCallback::Hit& h : cb.hits) {

@@ -3,7 +3,8 @@
 // have no body of their own. A simulated body moves its object after every physics step; a
 // kinematic one follows its object (set by animation or code) before every step and pushes what
 // it meets on the way. Moving the object of a simulated body from outside teleports the body.
-// Switched off (or its object deactivated) it leaves the world and keeps pose and velocity.
+// Switched off (or its object deactivated) it leaves the world and keeps its velocity; switched
+// on again it starts from its object's pose.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 

@@ -192,7 +192,13 @@ void InputField::OnEnable() { Refresh(); }
 
 void InputField::OnDisable() {
   Selectable::OnDisable();
-  DeactivateInputField();
+  if (!gameObject().isDestroyed()) {
+    DeactivateInputField();
+    return;
+  }
+  // Going away: the focus goes silently, so no listener runs against a tree being torn down.
+  focused_ = false;
+  if (UIEventSystem* s = UIEventSystem::Find(); s && s->focusedField() == this) s->SetFocus(nullptr);
 }
 
 void InputField::RemapRefs(RefRemap& remap) {

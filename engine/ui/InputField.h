@@ -1,8 +1,8 @@
 #pragma once
 // A one-line text entry. A click on it focuses it (caret at the end); while focused, typed text
 // goes in at the caret, Backspace removes the character before the caret and Submit ends the
-// edit. A press anywhere else, losing its object or component, or focusing another field also
-// ends the edit. Every change raises onValueChanged with the new text; the end of an edit raises
+// edit. A press anywhere else, deactivating or disabling the field, or focusing another field
+// also ends the edit (a field being destroyed just drops the focus). Every change raises onValueChanged with the new text; the end of an edit raises
 // onEndEdit.
 //
 // Text is UTF-8; the caret position and the character limit count characters (code points).

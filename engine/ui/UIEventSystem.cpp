@@ -113,15 +113,14 @@ void UIEventSystem::PointerDown(int pointerId, Vector2 screen) {
   if (pointers_.count(pointerId)) PointerUp(pointerId, screen);  // the platform lost its release
 
   Graphic* hit = Raycast(screen);
-  Component* press = FindHandler(hit, Want::Press);
-  Component* drag = FindHandler(hit, Want::Drag);
-  if (InputField* f = focusedField(); f && press != f) f->DeactivateInputField();
-
+  // References from here on: every handler below may destroy objects.
+  Ref<Component> pressRef(FindHandler(hit, Want::Press)), dragRef(FindHandler(hit, Want::Drag));
   PointerState st;
   st.pressPosition = st.position = screen;
   st.overUI = hit != nullptr;
+  if (InputField* f = focusedField(); f && pressRef.get() != f) f->DeactivateInputField();
+
   PointerEventData e{pointerId, screen, screen, {}};
-  Ref<Component> pressRef(press), dragRef(drag);
   if (PointerHandler* h = Live(pressRef); h && h->OnPointerDown(e)) {
     st.press = pressRef;
     if (PointerHandler* still = Live(pressRef)) {
@@ -212,15 +211,21 @@ UIClickResult UIEventSystem::ClickButton(std::string_view objectName) {
   Ref<Button> ref(target);
   Vector2 at = RectTransform::FrameOf(target->transform()).ScreenRect().center();
   int before = target->clickCount();
-  Component* reached = PressTargetAt(at);
+  // Kept as references: a click handler may destroy what it was on.
+  Ref<Graphic> hitRef(Raycast(at));
+  Ref<Component> reachedRef(FindHandler(hitRef.get(), Want::Press));
+  bool hitSomething = hitRef.get() != nullptr;
   PointerDown(kScriptPointerId, at);
   PointerUp(kScriptPointerId, at);
   if (ref && ref->clickCount() > before) return UIClickResult::Clicked;
-  std::string why = !ref ? "it was destroyed"
-                    : !ref->interactable() ? "it is not interactable"
-                    : reached && reached != ref.get() ? "\"" + reached->name() + "\" lies on top of it"
-                    : reached ? "the press did not land"
-                              : "nothing there takes presses (no graphic at its centre, or off the screen)";
+  Graphic* hit = hitRef.get();
+  Component* reached = reachedRef.get();
+  std::string why;
+  if (!ref) why = "it was destroyed";
+  else if (!hitSomething) why = "nothing there catches pointers (no graphic at its centre, or off the screen)";
+  else if (reached != ref.get()) why = "\"" + (reached ? reached->name() : hit ? hit->name() : std::string("something")) + "\" lies on top of it";
+  else if (!ref->interactable()) why = "it is not interactable";
+  else why = "the press did not land";
   Log::Warning(std::string(kTag) + "button \"" + std::string(objectName) + "\" was not clicked: " + why,
                ref ? &ref->gameObject() : nullptr);
   return UIClickResult::Blocked;

@@ -186,7 +186,7 @@ eng::Routine AICharacterControl::OnChaseTarget(eng::Transform& chaseTarget) {
   // A member put back into its pool meanwhile is not armed for its next level.
   if (!gameObject().activeInHierarchy()) co_return;
   if (thisType == AIType::Follower) {
-    if (eng::Rigidbody* body = mainBody.get()) body->SetIsKinematic(false);
+    MakeBodySimulated();
     waitForTargetInRange = true;
   }
 }
@@ -271,6 +271,15 @@ void AICharacterControl::SetRagdoll(bool limp) {
   }
 }
 
+void AICharacterControl::MakeBodySimulated() {
+  eng::Rigidbody* body = mainBody.get();
+  if (!body) return;
+  body->SetIsKinematic(false);
+  // A kinematic body that was just carried to its place (a placement, the jump back at a
+  // continue) would keep that move's speed and fly off.
+  body->SetVelocity(eng::Vector3::Zero());
+}
+
 void AICharacterControl::StandUpColliders() {
   if (eng::Animator* anim = thisAnim.get()) anim->SetEnabled(true);
   if (eng::CapsuleCollider* col = mainCollider.get()) {
@@ -333,7 +342,7 @@ eng::Routine AICharacterControl::RespawnAiChar(bool isOnRewardVideo) {
   SetRagdoll(false);
   co_await GlobalClass::update_EOF;
 
-  if (eng::Rigidbody* body = mainBody.get()) body->SetIsKinematic(false);
+  MakeBodySimulated();
   StandUpColliders();
   co_await GlobalClass::update_EOF;
 

@@ -124,6 +124,7 @@ class AICharacterControl : public eng::Component {
   // back in its rest pose.
   void SetRagdoll(bool limp);
   void StandUpColliders();
+  void MakeBodySimulated();
 
   bool cached_ = false;
   float templateStoppingDistance_ = 0;

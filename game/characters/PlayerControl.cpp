@@ -97,6 +97,7 @@ void PlayerControl::InitPlayer() {
 
 void PlayerControl::ResetPlayer() {
   CancelInvoke(kOnGameOver);
+  StopAllCoroutines();
   isPickedUp = false;
   isCrashed = false;
   // A reset player is a fresh player for the next level: one continue offer per level, and no
@@ -106,8 +107,9 @@ void PlayerControl::ResetPlayer() {
   liftTriggered_ = false;
   liftComplete_ = false;
   fallCrash_ = false;
-  hasGroundedPos_ = false;
-  gameOverSent_ = false;
+  groundedCount_ = 0;
+  groundedHead_ = 0;
+  reportedOutcome_.reset();
   currGirlChar.reset();
   if (eng::Rigidbody* body = mainBody.get()) body->SetIsKinematic(false);
   if (eng::Animator* anim = thisAnim.get()) {
@@ -145,8 +147,9 @@ void PlayerControl::FixedUpdate() {
     return;
   }
   if (const ThirdPersonCharacter* tpc = thisPersonControl.get(); tpc && tpc->m_IsGrounded) {
-    lastGroundedPos_ = p;
-    hasGroundedPos_ = true;
+    groundedTrail_[(groundedHead_ + groundedCount_) % groundedTrail_.size()] = p;
+    if (groundedCount_ < groundedTrail_.size()) ++groundedCount_;
+    else groundedHead_ = (groundedHead_ + 1) % groundedTrail_.size();
   }
 }
 
@@ -267,9 +270,8 @@ void PlayerControl::OnRewardVideo() {
   // to go and grab her (no distance bar, no escape without her).
   isPickedUp = girl != nullptr;
   isCrashed = false;
-  gameOverSent_ = false;
 
-  if (fallCrash_ && hasGroundedPos_) transform().SetPosition(lastGroundedPos_);
+  if (fallCrash_ && groundedCount_ > 0) transform().SetPosition(groundedTrail_[groundedHead_]);
   fallCrash_ = false;
   if (eng::Rigidbody* body = mainBody.get()) {
     body->SetIsKinematic(false);
@@ -311,10 +313,10 @@ void PlayerControl::OnGameOver() {
   if (TutorialState() == 3) Call(hooks.setNextTutorials);
   eng::Log::Info(" On Game Over ", &gameObject());
   // The offer's timeout and a video closed unpaid may both end the run: the director hears once.
-  if (gameOverSent_) return;
+  if (reportedOutcome_) return;
   // Without a screen to make the offer the run ends at once, as a declined offer would.
   if (!isCrashed || isRewardVideoShown || !hooks.showRewardVideoScreen) {
-    gameOverSent_ = true;
+    reportedOutcome_ = !isCrashed;
     if (MainDirector* director = MainDirector::instance()) director->OnGameOver(!isCrashed);
     return;
   }

@@ -7,7 +7,9 @@
 // States: inactive (created) -> running free (InitPlayer) -> lifting (grab contact) -> carrying
 // (PickGirlComplete) -> crashed (OnCrash) or escaped (OnEscape); a continue revives a crashed
 // player to the state he crashed in (carrying, or running free when he had not grabbed her yet).
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,8 @@ class PlayerControl : public eng::Component {
   bool isLiftComplete() const { return liftComplete_; }
   // The crash was a fall off the course (the continue then puts him back where he last stood).
   bool isFallCrash() const { return fallCrash_; }
+  // The outcome handed to the game director (true for a win); none while the run goes on.
+  std::optional<bool> reportedOutcome() const { return reportedOutcome_; }
 
  private:
   void StartGrab(GirlCharacter& girl);
@@ -126,9 +130,13 @@ class PlayerControl : public eng::Component {
   bool liftTriggered_ = false;
   bool liftComplete_ = false;
   bool fallCrash_ = false;
-  bool gameOverSent_ = false;
-  bool hasGroundedPos_ = false;
-  eng::Vector3 lastGroundedPos_;
+  std::optional<bool> reportedOutcome_;
+  // Where he stood on the ground over the last second of physics steps, oldest first from
+  // groundedHead_: a continue after a fall puts him back where he stood a second before, clear of
+  // the edge he slid off (the newest spot is right at it).
+  std::array<eng::Vector3, 50> groundedTrail_{};
+  size_t groundedCount_ = 0;
+  size_t groundedHead_ = 0;
   // Limb poses in the rest pose, put back when the player stands up again (nothing else poses
   // the limbs: there is no skinned skeleton to drive them).
   std::vector<std::pair<eng::Vector3, eng::Quaternion>> limbRestPoses_;

@@ -6,7 +6,10 @@
 
 namespace game {
 
-void PlayerDetectTrigger::OnTriggerEnter(eng::Collider& other) {
+void PlayerDetectTrigger::OnTriggerEnter(eng::Collider& other) { Detect(other); }
+void PlayerDetectTrigger::OnTriggerStay(eng::Collider& other) { Detect(other); }
+
+void PlayerDetectTrigger::Detect(eng::Collider& other) {
   if (!isAttacked || isPlayerDetected) return;
   PlayerControl* player = other.gameObject().GetComponentInParent<PlayerControl>();
   if (!player) return;

@@ -75,7 +75,8 @@ void ThirdPersonCharacter::HandleAirborneMovement() {
   eng::Rigidbody* body = m_Rigidbody.get();
   if (!body) return;
   const eng::Vector3 g = eng::Physics::gravity();
-  body->AddForce(g * m_GravityMultiplier - g);
+  // As an acceleration, so the multiplier is a gravity factor whatever the character weighs.
+  body->AddForce(g * m_GravityMultiplier - g, eng::ForceMode::Acceleration);
   m_GroundCheckDistance = body->velocity().y < 0 ? m_OrigGroundCheckDistance : kRisingProbeDistance;
 }
 

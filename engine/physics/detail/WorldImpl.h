@@ -71,7 +71,6 @@ struct PairState {
   uint32_t epochA = 0, epochB = 0;
   Vector3 point, normal, relativeVelocity;
   int pointCount = 0;
-  uint64_t stamp = 0;
 };
 
 // The parts of an object that decide whether it may pair with another.
@@ -170,7 +169,6 @@ struct PhysicsWorld::Impl {
 
   std::vector<ContactEvent> events;
   std::unordered_map<physics_detail::PairKey, physics_detail::PairState, physics_detail::PairKeyHash> pairs;
-  uint64_t stepStamp = 0;
 };
 
 }  // namespace eng

@@ -54,6 +54,23 @@ TEST_F(RigidbodyTest, NestedSimulatedBodiesEachMoveOnlyByTheirOwnMotion) {
   EXPECT_NEAR(child.transform().position().y, childY, 1e-3f) << "a moving parent does not carry a body along";
 }
 
+TEST_F(RigidbodyTest, RestingBodyFarFromTheOriginFallsAsleepWithItsChildColliders) {
+  // Rebuilding a body every step (for a child pose that only seemed to change) would keep it
+  // awake for ever.
+  GameObject& yard = Ground();
+  yard.transform().SetPosition({480, -0.5f, -733});
+  GameObject& cart = BodyObject("Cart", {480.3f, 0.5f, -733.7f});
+  cart.transform().SetRotation(Quaternion::Euler(0, 37, 0));
+  cart.AddComponent<BoxCollider>();
+  GameObject& wheel = GameObject::Create("Wheel", cart.transform());
+  wheel.transform().SetLocalPosition({0.7f, -0.2f, 0.3f});
+  wheel.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  wheel.AddComponent<CapsuleCollider>().SetRadius(0.2f);
+  wheel.GetComponent<CapsuleCollider>()->SetHeight(0.5f);
+  Steps(250);
+  EXPECT_TRUE(cart.GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST_F(RigidbodyTest, DeactivatedObjectLeavesTheWorldAndReturnsWhereItWasPut) {
   Ground();
   GameObject& crate = BodyObject("Crate", {0, 0.5f, 0});

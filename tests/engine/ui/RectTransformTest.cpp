@@ -9,6 +9,8 @@
 using namespace eng;
 using ui_test::UiFixture;
 
+class RectTransformLayout : public UiFixture {};
+
 namespace {
 
 void ExpectRect(const Rect& got, const Rect& want, const char* what) {
@@ -57,7 +59,7 @@ TEST_P(RectLayout, AnchorsAndPivotsPlaceTheRectangleAtEveryScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, RectLayout, ::testing::Values(540, 1080));
 
-TEST_F(UiFixture, ChildrenLayOutInsideTheirParentsRectangle) {
+TEST_F(RectTransformLayout, ChildrenLayOutInsideTheirParentsRectangle) {
   RectTransform& panel = Box("Panel", {240, 760, 600, 400});
   RectTransform& corner = RectTransform::Create("Corner", panel.transform());
   corner.SetAnchors({1, 0}, {1, 0});
@@ -82,7 +84,7 @@ TEST_F(UiFixture, ChildrenLayOutInsideTheirParentsRectangle) {
   ExpectRect(inGroup.canvasRect(), {240, 760, 800, 400}, "through an object without a RectTransform");
 }
 
-TEST_F(UiFixture, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
+TEST_F(RectTransformLayout, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
   RectTransform& icon = RectTransform::Create("Icon", canvas->transform());
   icon.SetSizeDelta({100, 100});
   RectTransform& badge = RectTransform::Create("Badge", icon.transform());
@@ -93,7 +95,7 @@ TEST_F(UiFixture, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
   EXPECT_FLOAT_EQ(icon.rect().width, 100) << "its own rectangle keeps its size";
 }
 
-TEST_F(UiFixture, CanvasScaleFollowsWidthOrHeightOnOtherAspects) {
+TEST_F(RectTransformLayout, CanvasScaleFollowsWidthOrHeightOnOtherAspects) {
   RectTransform& top = RectTransform::Create("TopBar", canvas->transform());
   top.SetAnchors({0.5f, 1}, {0.5f, 1});
   top.SetPivot({0.5f, 1});
@@ -120,7 +122,7 @@ TEST_F(UiFixture, CanvasScaleFollowsWidthOrHeightOnOtherAspects) {
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 3.f);
 }
 
-TEST_F(UiFixture, AScreenChangeReachesTheTransformsAtTheNextFrame) {
+TEST_F(RectTransformLayout, AScreenChangeReachesTheTransformsAtTheNextFrame) {
   RectTransform& top = RectTransform::Create("TopBar", canvas->transform());
   top.SetAnchors({0.5f, 1}, {0.5f, 1});
   top.SetAnchoredPosition({0, -50});
@@ -132,7 +134,7 @@ TEST_F(UiFixture, AScreenChangeReachesTheTransformsAtTheNextFrame) {
   EXPECT_NEAR(top.transform().position().y, 2340 - 50, 1e-3f) << "world positions read as screen pixels";
 }
 
-TEST_F(UiFixture, AMoveThroughTheTransformWinsAndIsTakenOver) {
+TEST_F(RectTransformLayout, AMoveThroughTheTransformWinsAndIsTakenOver) {
   RectTransform& rt = Box("Moved", {100, 100, 50, 50});
   // Parent (canvas) space has its origin at the canvas centre.
   rt.transform().SetLocalPosition({-540 + 300, -960 + 200, 4});
@@ -149,17 +151,16 @@ TEST_F(UiFixture, AMoveThroughTheTransformWinsAndIsTakenOver) {
   EXPECT_EQ(late.anchoredPosition(), (Vector2{10, 20}));
 }
 
-TEST_F(UiFixture, ScreenPointsConvertToTheElementsOwnSpace) {
+TEST_F(RectTransformLayout, ScreenPointsConvertToTheElementsOwnSpace) {
   engine.SetScreenSize(540, 960);
-  RectTransform& rt = Box("Target", {100, 100, 200, 100});
-  rt.SetPivot({0.5f, 0.5f});
-  auto local = rt.ScreenPointToLocal({100, 75});  // canvas (200, 150): its centre
+  RectTransform& rt = Box("Target", {100, 100, 200, 100});  // pivot at its bottom-left corner
+  auto local = rt.ScreenPointToLocal({100, 75});               // canvas (200, 150): its centre
   ASSERT_TRUE(local.has_value());
+  EXPECT_NEAR(local->x, 100, 1e-4f);
+  EXPECT_NEAR(local->y, 50, 1e-4f);
+  local = rt.ScreenPointToLocal({50, 50});  // canvas (100, 100): the pivot itself
   EXPECT_NEAR(local->x, 0, 1e-4f);
   EXPECT_NEAR(local->y, 0, 1e-4f);
-  local = rt.ScreenPointToLocal({50, 50});  // canvas (100, 100): its bottom-left corner
-  EXPECT_NEAR(local->x, -100, 1e-4f);
-  EXPECT_NEAR(local->y, -50, 1e-4f);
   rt.transform().SetLocalScale({0, 1, 1});
   EXPECT_FALSE(rt.ScreenPointToLocal({50, 50}).has_value()) << "no extent, no local point";
   EXPECT_EQ(rt.canvas(), canvas);

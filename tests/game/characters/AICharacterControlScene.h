@@ -42,13 +42,13 @@ class ChaseScene : public ::testing::Test {
     surface = &nav.AddComponent<eng::NavMeshSurface>();
     surface->SetSize({80, 6, 80});
     surface->SetCenter({0, 1, 0});
+    // Before any character exists: a kinematic body would be baked in as a block.
+    ASSERT_EQ(surface->BuildNavMesh().status, eng::NavBuildStatus::Built);
 
     host = &eng::GameObject::Create("GamePlayManager").AddComponent<RoutineHost>();
     crowdTemplates = content::MakeCrowdTemplates(engine);
   }
   void TearDown() override { eng::Log::SetEcho(true); }
-
-  void BakeNavMesh() { ASSERT_EQ(surface->BuildNavMesh().status, eng::NavBuildStatus::Built); }
 
   // The player: layer 7, a kinematic capsule moved by hand, the mid-spine 1.2 up.
   game::PlayerControl& MakePlayer(eng::Vector3 at) {

@@ -1,0 +1,43 @@
+// Listener lists and textures: the small value types of the UI.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Texture2D.h"
+#include "engine/ui/UIEvent.h"
+
+using namespace eng;
+
+TEST(UIEvent, ListenersRunInOrderAndMayEditTheListWhileRaised) {
+  UIEvent<int> ev;
+  std::vector<int> seen;
+  ev.AddListener([&](int v) { seen.push_back(v); });
+  ev.AddListener([&](int v) {
+    seen.push_back(v * 10);
+    ev.RemoveAllListeners();
+    ev.AddListener([&](int w) { seen.push_back(-w); });
+  });
+  ev.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 10})) << "edits wait for the next raise";
+  ev.Invoke(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 10, -2}));
+
+  UIEvent<int>::ListenerId id = ev.AddListener([&](int) { seen.push_back(99); });
+  ev.RemoveListener(id);
+  UIEvent<int> copy = ev;
+  EXPECT_EQ(copy.listenerCount(), 0u) << "a copy starts with no listeners";
+  EXPECT_EQ(ev.listenerCount(), 1u);
+}
+
+TEST(Texture2D, PixelsAreCheckedAndChangesCounted) {
+  Texture2D t(2, 1, {1, 2, 3, 4});
+  EXPECT_EQ(t.GetPixel(1, 0), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(t.GetPixel(2, 0), Color32{}) << "outside reads as clear";
+  uint64_t r = t.revision();
+  t.SetPixel(0, 0, {9, 9, 9, 9});
+  EXPECT_GT(t.revision(), r);
+  EXPECT_FALSE(t.SetPixels(2, 2, std::vector<uint8_t>(12))) << "wrong byte count";
+  EXPECT_EQ(t.height(), 1) << "nothing changed";
+  EXPECT_TRUE(t.SetPixels(1, 2, std::vector<uint8_t>(8, 7)));
+  EXPECT_EQ(t.GetPixel(0, 1), (Color32{7, 7, 7, 7}));
+}
