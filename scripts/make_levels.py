@@ -59,6 +59,19 @@ def pos(x, y, z):
     return {"x": round(x, 2), "y": round(y, 2), "z": round(z, 2)}
 
 
+def clear_of_chasers(share, spec):
+    """A moving obstacle stands where no chaser waits close by: a runner who stops to let it pass
+    must not be caught standing. Moves it to the middle of the nearest wide gap between chasers."""
+    chasers = sorted([f[0] for f in spec["followers"]] + [p[0] for p in spec.get("police", [])])
+    if all(abs(c - share) >= 0.11 for c in chasers):
+        return share
+    edges = [spec["girl"] + 0.06] + chasers + [0.97]
+    gaps = [((a + b) / 2, b - a) for a, b in zip(edges, edges[1:]) if b - a >= 0.2]
+    if not gaps:
+        return share
+    return min(gaps, key=lambda g: abs(g[0] - share))[0]
+
+
 def build(index, spec):
     pieces = ["RoadStart"] + spec["middle"] + ["RoadEnd"]
     track, z = [], 0.0
@@ -86,7 +99,8 @@ def build(index, spec):
         n += 1
 
     props = [{"PropID": pid, "POS": pos(x, 0, at(share)), "ROT": {"y": 0}} for pid, x, share in spec["props"]]
-    props += [{"PropID": pid, "POS": pos(0, 0, at(share)), "ROT": {"y": 0}} for pid, share in spec["moving"]]
+    for pid, share in spec["moving"]:
+        props.append({"PropID": pid, "POS": pos(0, 0, at(clear_of_chasers(share, spec))), "ROT": {"y": 0}})
     props.append({"PropID": "Helicopter", "POS": pos(0, HOVER, heli_z), "ROT": {"y": 0}})
 
     cams = []

@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Ads.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/tools/InputScriptPlayer.h"
 #include "game/tools/ReferenceBot.h"
@@ -95,12 +96,12 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    game::InputScriptParse parsed = game::ParseInputScript(text.str());
-    if (!parsed.ok()) {
-      std::cerr << "brackwin: " << *opt.inputScript << ": " << parsed.error << "\n";
+    game::InputScriptParse scriptParse = game::ParseInputScript(text.str());
+    if (!scriptParse.ok()) {
+      std::cerr << "brackwin: " << *opt.inputScript << ": " << scriptParse.error << "\n";
       return 2;
     }
-    script = std::move(parsed.actions);
+    script = std::move(scriptParse.actions);
   }
 
   std::error_code ec;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+
+  if (auto answer = eng::Ads::ParseAnswer(opt.ads)) eng::Ads::SetAnswer(*answer);
 
   eng::EngineConfig config;
   config.virtualClock = true;

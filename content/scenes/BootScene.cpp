@@ -18,6 +18,7 @@
 #include "game/level/TrackProps.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "content/audio/GameAudio.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/GamePlayManager.h"
@@ -26,6 +27,7 @@
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
+#include "game/progress/NumberHandler.h"
 #include "game/progress/UpgradeCost.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
@@ -34,7 +36,10 @@
 #include "game/screens/PreloaderScreen.h"
 #include "game/screens/ScreenFade.h"
 #include "game/screens/TutorialManager.h"
+#include "game/services/AchievementManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/SocialManager.h"
 
 namespace content {
 namespace {
@@ -132,6 +137,7 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   gm.AddComponent<game::UpgradeCost>();
   gm.AddComponent<game::LevelMaker>();
   gm.AddComponent<game::ScoreManager>();
+  gm.AddComponent<game::NumberHandler>();
   game::GamePlayManager& gameplay = gm.AddComponent<game::GamePlayManager>();
   for (int i = 0; i < kLevelCount; ++i) gameplay.levelDefArray.push_back(ReadText(LevelDefinitionPath(contentDir, i)));
   GameObject& gameCamPos = GameObject::Create("GameCamPos", gm.transform());
@@ -139,8 +145,12 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   gameCamPos.transform().SetEulerAngles({40, 0, 0});
   gameplay.gameCamPos = eng::Ref<eng::Transform>(gameCamPos.transform());
 
-  GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
-  GameObject::Create("Services").AddComponent<game::AnalyticsManager>();
+  BuildAudioManager(eng::Engine::Get(), GameObject::Create("AudioManager"));
+  GameObject& services = GameObject::Create("Services");
+  services.AddComponent<game::AnalyticsManager>();
+  services.AddComponent<game::SocialManager>();
+  services.AddComponent<game::AchievementManager>();
+  services.AddComponent<game::AdsManager>();
   GameObject::Create("GameCamera").AddComponent<game::CameraManager>();
 
   GameObject& ui = GameObject::Create("UI");

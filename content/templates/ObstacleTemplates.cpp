@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/CraneProp.h"
 #include "game/characters/LiftBackTruckProp.h"
+#include "game/characters/PlayerControl.h"
 #include "game/characters/TruckProp.h"
 #include "game/level/TrackProps.h"
 
@@ -23,7 +24,7 @@ namespace {
 using eng::GameObject;
 using eng::Vector3;
 
-constexpr int kCrashLayer = 6;
+constexpr int kCrashLayer = game::PlayerControl::kCrashLayer;
 
 GameObject& NewRoot(eng::Engine& engine, std::string_view id, bool dynamic) {
   GameObject& root = GameObject::Create(std::string(id), &engine.scenes().TemplateScene());

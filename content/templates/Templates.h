@@ -1,7 +1,7 @@
 #pragma once
 // The game's character and prop templates, built in code into the engine's template store
-// (eng::SceneManager::TemplateScene()). Each function builds its templates once per engine and
-// returns them; pools and the catalogue copy them.
+// (eng::SceneManager::TemplateScene()). Each call builds a new set in that engine's store and
+// returns it; pools and the catalogue copy them.
 #include <string_view>
 #include <vector>
 

@@ -73,7 +73,7 @@ void Engine::Frame(float realDelta) {
   t.realtimeSinceStartup += config_.virtualClock ? unscaled : realDelta;
   routines_.SetClocks(t.time, t.realtimeSinceStartup);
 
-  for (auto& s : systems_) s->OnInput();
+  ForEachSystem([&](EngineSystem& s) { s.OnInput(); });
   RunPendingStarts();
 
   fixedAccumulator_ += t.deltaTime;
@@ -86,31 +86,37 @@ void Engine::Frame(float realDelta) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     StepComponents(&Component::FixedUpdate);
-    for (auto& s : systems_) s->OnPhysicsStep(t.fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
     routines_.ResumeFixedUpdate();
     t.inFixedStep = false;
     t.deltaTime = frameDelta;
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 
-  for (auto& s : systems_) s->OnSimulate(t.deltaTime);
+  ForEachSystem([&](EngineSystem& s) { s.OnSimulate(t.deltaTime); });
 
   RunPendingStarts();
   StepComponents(&Component::Update);
   routines_.ResumeFrame(t.time, t.realtimeSinceStartup);
   RunInvokes();
 
-  for (auto& s : systems_) s->OnAnimate(t.deltaTime);
+  ForEachSystem([&](EngineSystem& s) { s.OnAnimate(t.deltaTime); });
   StepComponents(&Component::LateUpdate);
-  for (auto& s : systems_) s->OnRender();
+  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
 
   routines_.ResumeEndOfFrame();
-  for (auto& s : systems_) s->OnEndOfFrame();
+  ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
 
   ProcessDestroyQueue();
   SwitchScene();
   routines_.Compact();
   CompactRegistry();
+}
+
+// By index: a hook may create a system (GetOrAddSystem), which joins from the next hook on.
+template <class F>
+void Engine::ForEachSystem(F&& fn) {
+  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
 }
 
 void Engine::RunFrames(int64_t count) {

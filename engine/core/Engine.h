@@ -159,6 +159,8 @@ class Engine {
   };
 
   std::vector<Scene*> SearchScenes() const;
+  template <class F>
+  void ForEachSystem(F&& fn);
   void Register(Component& c);
   void Unregister(Component& c);
   void Refresh(Component& c);

@@ -97,7 +97,7 @@ void Ads::ShowInterstitial() {
   };
   if (overlay_) return fail(kErrorAlreadyShowing, "An ad is already showing");
   if (!initialised_) return fail(kErrorNotInitialised, "Not initialised");
-  if (!interstitialReady_) return fail(kErrorNoFill, "No ads to show");
+  if (!interstitialReady_ || answer() == AdAnswer::None) return fail(kErrorNoFill, "No ads to show");
   interstitialReady_ = false;
   if (answer() == AdAnswer::Fail) return fail(kErrorShowFailed, "Interstitial failed to show");
   Post([this] { interstitialOpened.Raise(); });
@@ -113,7 +113,7 @@ void Ads::ShowRewardedVideo() {
   };
   if (overlay_) return fail(kErrorAlreadyShowing, "An ad is already showing");
   if (!initialised_) return fail(kErrorNotInitialised, "Not initialised");
-  if (!rewardedAvailable_) return fail(kErrorNoFill, "No ads to show");
+  if (!rewardedAvailable_ || answer() == AdAnswer::None) return fail(kErrorNoFill, "No ads to show");
   if (answer() == AdAnswer::Fail) return fail(kErrorShowFailed, "Rewarded video failed to show");
   rewardedAvailable_ = false;
   Post([this] { rewardedVideoAvailabilityChanged.Raise(false); });

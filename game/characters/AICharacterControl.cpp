@@ -47,16 +47,6 @@ eng::Ref<T> OnObject(const eng::GameObject& go) {
   return eng::Ref<T>(go.GetComponent<T>());
 }
 
-// The audio manager's distress calls. Written against any manager type so that a manager without
-// them yet (an early boot, a test stub) leaves the member silent instead of failing to build.
-template <class Manager>
-eng::AudioClipPtr DistressClip(Manager& audio, bool police) {
-  if constexpr (requires { audio.GetCopDistressClip(); audio.GetMaleDistressClip(); })
-    return police ? audio.GetCopDistressClip() : audio.GetMaleDistressClip();
-  else
-    return nullptr;
-}
-
 int FirstActive(const std::vector<eng::Ref<eng::GameObject>>& variants) {
   for (size_t i = 0; i < variants.size(); ++i)
     if (variants[i] && variants[i]->activeSelf()) return static_cast<int>(i);
@@ -195,7 +185,7 @@ void AICharacterControl::PlayDistressClip() {
   eng::AudioSource* source = thisAudioSource.get();
   AudioManager* audio = AudioManager::Instance();
   if (!source || !audio) return;
-  eng::AudioClipPtr clip = DistressClip(*audio, isPolice);
+  eng::AudioClipPtr clip = isPolice ? audio->GetCopDistressClip() : audio->GetMaleDistressClip();
   if (!clip) return;
   source->SetClip(std::move(clip));
   source->Play();

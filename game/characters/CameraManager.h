@@ -27,8 +27,9 @@ class CameraManager : public eng::Component {
   bool isFollowEnabled = false;
   bool isHeliCamEnabled = false;
   eng::Vector3 lookAtOffset;
-  // Behind and above the player; the level's camera point gives the rotation.
-  eng::Vector3 followOffset{0, 7.f, -6.f};
+  // Behind and above the player, as the boot scene's level camera point stands to a player at the
+  // origin; that point also gives the rotation.
+  eng::Vector3 followOffset{0, 9.f, -9.f};
   eng::Vector3 lookAtPos;
   eng::Ref<eng::Transform> followTrans;
   eng::Ref<eng::Transform> heliTrans;

@@ -35,7 +35,7 @@ void DynamicPropBase::OnTriggerEnter(eng::Collider& other) {
   if (isPropActivated) return;
   if (eng::ParticleSystem* ps = warningParticle.get()) ps->Play();
   const eng::GameObject& go = other.gameObject();
-  if (go.layer() == kPlayerLayer && go.GetComponent<PlayerControl>()) ActivateProp();
+  if (go.layer() == PlayerControl::kPlayerLayer && go.GetComponent<PlayerControl>()) ActivateProp();
 }
 
 }  // namespace game

@@ -15,8 +15,6 @@ class DynamicPropBase : public eng::Component {
  public:
   ENG_COMPONENT(DynamicPropBase)
 
-  static constexpr int kPlayerLayer = 7;
-
   void RemapRefs(eng::RefRemap& remap) override;
 
   // Back to the armed state: the kind's reset, then the base's. Called after the prop has gone

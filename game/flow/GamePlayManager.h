@@ -89,6 +89,30 @@ class GamePlayManager : public eng::Component {
   eng::Ref<LevelMaker> m_levelMaker;
   bool isAutoStart = false;
   std::optional<LevelDefinition> m_currLevelJson;
+
+  // --- credits and upgrades ---
+  // Adds a signed amount to the balance (saturating at the 64-bit limits), refreshes the upgrades'
+  // affordability (forced when credits were taken away) and stores the balance.
+  void SetCredit(int64_t addCredit);
+  // True when the balance is strictly greater than `checkCredit`.
+  bool CheckForSufficientCredit(int64_t checkCredit) const;
+  // Buy the next level of an upgrade. No test of balance or maximum: offer them only while the
+  // upgrade's state is affordable.
+  void OnUpgrade1();
+  void OnUpgrade2();
+  void OnUpgrade3();
+  void CheckUpdateNotifications(bool isForced);
+  static float GetNextLevel(int i);
+  // The level-up popup: opening suspends touch input; closing pays the player level in credits,
+  // three times after a rewarded video.
+  void OnLevelUp();
+  void OnLevelUpClose(bool isAds);
+  // For the screens that show these; empty until wired. Called when the level-up popup opens
+  // (true) or closes (false), and when an upgrade's remembered affordability changes
+  // (upgrade 1 to 3, the new UpgradeState).
+  void (*onLevelUpPopup)(bool open) = nullptr;
+  void (*onUpgradeStateChanged)(int upgrade, int state) = nullptr;
+  // --- end of credits and upgrades ---
 };
 
 }  // namespace game

@@ -126,7 +126,7 @@ void LevelManager::ClearLevel() {
     while (parent->childCount() > 0) eng::DestroyImmediate(&parent->GetChild(0)->gameObject());
   }
   if (eng::Transform* base = levelBase.get())
-    if (PlayerControl* p = base->gameObject().GetComponentInChildren<PlayerControl>()) eng::DestroyImmediate(&p->gameObject());
+    if (PlayerControl* p = base->gameObject().GetComponentInChildren<PlayerControl>(true)) eng::DestroyImmediate(&p->gameObject());
   aiList.clear();
   camList.clear();
   trackPropList.clear();

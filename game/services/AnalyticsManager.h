@@ -1,5 +1,17 @@
 #pragma once
-// Level starts, wins, fails and retries for the analytics service. This first form logs them.
+// Reports the level events (start, fail, win, retry) to the social service's app-event log and
+// to the analytics service at once. Each takes the 0-based level index:
+//
+//   operation   social app event (value)   analytics event   parameter
+//   LevelStart  "Level Start" (index)      level start       "Level ID" = index
+//   LevelFail   "Level Fail" (index)       level end         "Level Fail" = index
+//   LevelWin    "Level Win" (index)        level end         "Level Win" = index
+//   Retry       "Level Retry" (index)      level start       "Level Retry" = index
+//
+// The other hooks accept their reports and send nothing. Creating the manager also starts the
+// record of haptic feedback in the events file.
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -7,16 +19,29 @@ namespace game {
 class AnalyticsManager : public eng::Component {
  public:
   ENG_COMPONENT(AnalyticsManager)
+
+  static constexpr const char* kLevelStartEvent = "Level Start";
+  static constexpr const char* kLevelFailEvent = "Level Fail";
+  static constexpr const char* kLevelWinEvent = "Level Win";
+  static constexpr const char* kLevelRetryEvent = "Level Retry";
+  static constexpr const char* kLevelIdParameter = "Level ID";
+
   static AnalyticsManager* Instance();
   void Awake() override;
 
-  void LevelStart(int levelIndex);
-  void LevelWin(int levelIndex);
-  void LevelFail(int levelIndex);
-  void Retry(int levelIndex);
-  void OnLevelUp(int /*playerLevel*/) {}  // a hook that sends nothing
+  void LevelStart(int levelId);
+  void LevelFail(int levelId);
+  void LevelWin(int levelId);
+  void Retry(int levelId);
 
-  int starts = 0, wins = 0, fails = 0;
+  // Accepted, sent nowhere.
+  void TutorialComplete(const std::string& /*tutID*/) {}
+  void OnLevelUp(int /*playerLevel*/) {}
+  void OnUpgrade(const std::string& /*type*/, int /*level*/) {}
+  void OnAdClick(const std::string& /*adID*/) {}
+
+ private:
+  static void Report(const char* socialEvent, const char* analyticsEvent, const char* parameter, int levelId);
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #include "game/tools/ReferenceBot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualAxes.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
@@ -67,6 +71,7 @@ void ReferenceBot::Update() {
       lastPress_ = now;
       gameOverSeen_ = false;
       runStart_ = -1;
+      runners_.clear();
     }
     return;
   }
@@ -116,19 +121,101 @@ void ReferenceBot::Steer() {
   }
   dir = dir.Normalized();
 
-  // Keep clear of chasers close by once they give chase.
+  // With her in his arms, the crowd ahead is the danger: pass each one on the far side, early,
+  // and never run at one head on.
   if (carried) {
+    eng::Vector3 heading = dir;
+    float bestThreat = 1e9f;
+    float sideGoal = me.x;
     for (auto& ref : level->aiList) {
       AICharacterControl* ai = ref.get();
       if (!ai || !ai->gameObject().activeInHierarchy()) continue;
-      eng::Vector3 away = Flat(me - ai->transform().position());
-      float d = away.Magnitude();
-      if (d < 3.5f && d > 0.01f) dir += away / d * (1.2f * (3.5f - d) / 3.5f);
+      eng::Vector3 at = ai->transform().position();
+      Runner* r = nullptr;
+      for (Runner& known : runners_)
+        if (known.who == ai) r = &known;
+      if (!r) {
+        runners_.push_back(Runner{ai, at});
+        r = &runners_.back();
+      }
+      if (!r->running && eng::Vector3::Distance(Flat(at), Flat(r->first)) > 0.4f) r->running = true;
+      eng::Vector3 rel = Flat(at - me);
+      float ahead = eng::Vector3::Dot(rel, heading);
+      float side = eng::Vector3::Dot(rel, eng::Vector3::Cross(eng::Vector3::Up(), heading));
+      if (ahead < -1.5f || ahead > 11.f || std::fabs(side) > 3.2f) {
+        r->side = 0;
+        continue;
+      }
+      // Pass on its far side, 3.6 away, or on the other side where a rail leaves no room; keep
+      // to the side once chosen, so the runner does not weave.
+      if (r->side == 0) {
+        float pass = at.x > me.x ? -3.6f : 3.6f;
+        float wanted = at.x + pass;
+        if (std::fabs(wanted) > 5.f) wanted = at.x - pass;
+        r->side = std::clamp(wanted, -5.f, 5.f);
+      }
+      if (ahead < bestThreat) {
+        bestThreat = ahead;
+        sideGoal = r->side;
+      }
     }
-    dir = dir.Normalized();
+    if (bestThreat < 1e8f) {
+      eng::Vector3 lateral{sideGoal - me.x, 0, 0};
+      dir = (heading * 2.5f + lateral).Normalized();
+    }
+  }
+  if (MovingDangerAhead(me, dir)) return stop();
+  // Look ahead for anything of the crash layer the paths do not know of (a truck parked across
+  // the course): take the clear way nearest the wanted one. The body is about 0.35 wide.
+  auto clear = [&](eng::Vector3 d) {
+    eng::Vector3 side = eng::Vector3::Cross(eng::Vector3::Up(), d) * 0.4f;
+    for (eng::Vector3 o : {me + side, me, me - side})
+      if (eng::Physics::Raycast(o + eng::Vector3{0, 0.5f, 0}, d, 2.2f, 1u << 6)) return false;
+    return true;
+  };
+  if (!clear(dir)) {
+    bool found = false;
+    for (float turn : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 90.f, -90.f}) {
+      eng::Vector3 d = eng::Quaternion::AngleAxis(turn, eng::Vector3::Up()) * dir;
+      if (clear(d)) {
+        dir = d;
+        found = true;
+        break;
+      }
+    }
+    if (!found) return stop();
   }
   eng::VirtualAxes::Set(kAxisH, dir.x, kBotSource);
   eng::VirtualAxes::Set(kAxisV, dir.z, kBotSource);
+}
+
+bool ReferenceBot::MovingDangerAhead(eng::Vector3 me, eng::Vector3 heading) {
+  LevelManager* level = LevelManager::Instance();
+  if (!level || !level->propParent) {
+    seenParts_.clear();
+    return false;
+  }
+  std::vector<std::pair<eng::Ref<eng::Collider>, eng::Vector3>> now;
+  bool danger = false;
+  float dt = std::max(eng::Time::deltaTime(), 1e-4f);
+  for (eng::Collider* c : level->propParent->gameObject().GetComponentsInChildren<eng::Collider>()) {
+    if (c->gameObject().layer() != 6 || c->isTrigger() || !c->enabled()) continue;
+    eng::Vector3 p = c->transform().TransformPoint(c->center());
+    for (auto& [ref, last] : seenParts_) {
+      if (ref.get() != c) continue;
+      eng::Vector3 v = (p - last) / dt;
+      if (v.Magnitude() < 0.8f) break;
+      // A moving part near the way ahead, or coming into it: let it pass.
+      eng::Vector3 rel = Flat(p - me);
+      float ahead = eng::Vector3::Dot(rel, heading);
+      float side = std::fabs(eng::Vector3::Dot(rel, eng::Vector3::Cross(eng::Vector3::Up(), heading)));
+      if (ahead > -1.f && ahead < 7.f && side < 9.f) danger = true;
+      break;
+    }
+    now.emplace_back(eng::Ref<eng::Collider>(c), p);
+  }
+  seenParts_ = std::move(now);
+  return danger;
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace eng {
+class Collider;
+}
+
 namespace game {
 
 struct BotRun {
@@ -39,6 +43,18 @@ class ReferenceBot : public eng::Component {
  private:
   void Steer();
   bool Visible(const char* objectName) const;
+
+  // Where each crash-layer part of a prop stood last frame: moving parts are watched.
+  std::vector<std::pair<eng::Ref<eng::Collider>, eng::Vector3>> seenParts_;
+  // Crowd members seen running (bystanders never do), and the side chosen to pass each.
+  struct Runner {
+    const void* who;
+    eng::Vector3 first;
+    bool running = false;
+    float side = 0;
+  };
+  std::vector<Runner> runners_;
+  bool MovingDangerAhead(eng::Vector3 me, eng::Vector3 heading);
 
   float runStart_ = -1;
   int levelAtStart_ = 0;

@@ -8,9 +8,12 @@
 #include <set>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/audio/AudioManager.h"
 #include "game/characters/PlayerDetectTrigger.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/level/TemplatePool.h"
@@ -163,6 +166,43 @@ TEST_F(CrowdTest, DetectionStartsTheChaseTowardThePlayer) {
   EXPECT_LT(Flat(ai.transform().position(), player.transform().position()), before - 1.5f) << "runs at the player";
 }
 
+TEST_F(CrowdTest, ChasersShoutMaleOrPoliceCallsUntilTheyDive) {
+  eng::GameObject& audioGo = eng::GameObject::Create("AudioManager");
+  audioGo.AddComponent<eng::AudioSource>();
+  auto& audio = audioGo.AddComponent<game::AudioManager>();
+  audio.maleDistress = {eng::AudioClip::Silent("Male", 0.5f)};
+  audio.copDistress = {eng::AudioClip::Silent("Cop", 0.5f)};
+  auto& player = MakePlayer({0, 0, 0});
+  auto& man = Member("Man1", {-2, 0, 30}, AIType::Follower);
+  auto& cop = Member("Police", {2, 0, 30}, AIType::Follower);
+  Arm(man, player);
+  Arm(cop, player);
+  Seconds(1.2f);
+  player.transform().SetPosition({0, 0, 27});
+  engine.Frame();
+  ASSERT_TRUE(man.isChaseTarget && cop.isChaseTarget);
+  EXPECT_EQ(man.thisAudioSource->clip()->name(), "Male");
+  EXPECT_EQ(cop.thisAudioSource->clip()->name(), "Cop");
+  EXPECT_TRUE(cop.thisAudioSource->isPlaying());
+
+  // Again every 3 to 6 seconds while chasing (the player keeps away).
+  int shouts = 0;
+  bool was = true;
+  for (int i = 0; i < 60 * 13; ++i) {
+    player.transform().SetPosition(cop.transform().position() + eng::Vector3{0, 0, -6});
+    engine.Frame();
+    const bool now = cop.thisAudioSource->isPlaying();
+    if (now && !was) ++shouts;
+    was = now;
+  }
+  EXPECT_GE(shouts, 2);
+  EXPECT_LE(shouts, 4);
+
+  player.transform().SetPosition(cop.transform().position() + eng::Vector3{0, 0, -0.9f});
+  ASSERT_TRUE(Until([&] { return cop.isAttacked; }, 2));
+  EXPECT_FALSE(cop.thisAudioSource->isPlaying()) << "the dive silences it";
+}
+
 TEST_F(CrowdTest, ChaseSpeedFollowsTheRemainingPath) {
   auto& player = MakePlayer({0, 0, 0});
   struct Case {
@@ -264,11 +304,31 @@ TEST_F(CrowdTest, ContinueRevivesOnlyTheMembersLyingDown) {
   EXPECT_TRUE(waiting.waitForTargetInRange) << "an armed member is not affected";
   EXPECT_FALSE(waiting.isChaseTarget);
 
-  // The get-up the slide had scheduled does not run a second time over the revival.
-  const int64_t frame = engine.time().frameCount;
-  Seconds(4);
-  EXPECT_GT(engine.time().frameCount, frame);
-  EXPECT_TRUE(diver.isChaseTarget || diver.isAttacked);
+}
+
+TEST_F(CrowdTest, AContinueCancelsTheGetUpTheEarlierDiveHadScheduled) {
+  auto& player = MakePlayer({0, 0, 8});
+  auto& ai = Member("Man1", {0, 0, 12}, AIType::Follower);
+  engine.Frame();
+  ai.target = eng::Ref<eng::Transform>(player.transform());
+  ai.isChaseTarget = true;
+  auto diveAndMiss = [&] {
+    player.transform().SetPosition({0, 0, 10.8f});
+    EXPECT_TRUE(Until([&] { return ai.isAttacked; }, 3));
+    player.transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(Until([&] { return !ai.thisAnim->enabled(); }, 2));
+  };
+  diveAndMiss();
+  const float firstLanding = eng::Time::time();
+  ai.OnRewardVideo();
+  ASSERT_TRUE(Until([&] { return ai.isChaseTarget; }, 1));
+  diveAndMiss();
+  const float secondLanding = eng::Time::time();
+  ASSERT_LT(secondLanding - firstLanding, 2.5f);
+  Seconds(firstLanding + 3.3f - eng::Time::time());
+  EXPECT_TRUE(ai.isCrashed) << "the first dive's get-up must not lift the second dive's member";
+  EXPECT_TRUE(Until([&] { return !ai.isCrashed; }, 1.5f)) << "its own get-up comes";
+  EXPECT_FALSE(player.isCrashed);
 }
 
 TEST_F(CrowdTest, TwoDiversCrashThePlayerOnce) {

@@ -42,7 +42,7 @@ TEST_F(EscapeHelicopterTest, CarryingHerIntoTheZonesLiftsOffAndThenEscapes) {
 
 TEST_F(EscapeHelicopterTest, LiftsOffWithoutHerButWaitsForHerToEscape) {
   game::EscapeHelicopter& heli = MakeHeli({0, content::kHelicopterHoverHeight, 10});
-  game::PlayerControl& p = MakePlayer({0, 0, 10});
+  game::PlayerControl& p = MakePlayer({20, 0, 0});  // away from the zones: contacts come by hand
   const float y0 = heli.transform().position().y;
   heli.OnTriggerEnter(Main(p));
   EXPECT_TRUE(heli.isTakeoffTrigger);
@@ -71,7 +71,7 @@ TEST_F(EscapeHelicopterTest, LiftsOffWithoutHerButWaitsForHerToEscape) {
 
 TEST_F(EscapeHelicopterTest, OnlyThePlayersOwnColliderCounts) {
   game::EscapeHelicopter& heli = MakeHeli({0, content::kHelicopterHoverHeight, 10});
-  game::PlayerControl& p = MakePlayer({0, 0, 10});
+  game::PlayerControl& p = MakePlayer({20, 0, 0});  // away from the zones: contacts come by hand
   heli.OnTriggerEnter(*p.radgollColldiers[0]);  // a limb: layer 7 without PlayerControl
   eng::GameObject& crate = eng::GameObject::Create("Crate");
   heli.OnTriggerEnter(crate.AddComponent<eng::BoxCollider>());
@@ -83,7 +83,7 @@ TEST_F(EscapeHelicopterTest, OnlyThePlayersOwnColliderCounts) {
 
 TEST_F(EscapeHelicopterTest, ResetArmsItAgainWhereItStands) {
   game::EscapeHelicopter& heli = MakeHeli({0, content::kHelicopterHoverHeight, 10});
-  game::PlayerControl& p = MakePlayer({0, 0, 10});
+  game::PlayerControl& p = MakePlayer({20, 0, 0});  // away from the zones: contacts come by hand
   p.isPickedUp = true;
   heli.OnTriggerEnter(Main(p));
   heli.OnTriggerEnter(Main(p));

@@ -1,0 +1,39 @@
+#pragma once
+// The game's sounds, synthesised in code: the three music loops, the button click, the obstacle
+// hit and the distress calls; the template of positional one-shots; and the set-up of the boot
+// scene's audio manager object.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace content {
+
+struct GameClips {
+  eng::AudioClipPtr menuBg;
+  eng::AudioClipPtr gamePlayBg1;
+  eng::AudioClipPtr gamePlayBg2;
+  eng::AudioClipPtr touchDown;
+  eng::AudioClipPtr obstacleHit;
+  std::vector<eng::AudioClipPtr> femaleDistress;
+  std::vector<eng::AudioClipPtr> maleDistress;
+  std::vector<eng::AudioClipPtr> copDistress;
+};
+
+// Made on the first call and shared afterwards (clips never change once made). The synthesis
+// uses its own noise, never the engine's random numbers, so a seeded run repeats whatever sounds.
+const GameClips& Clips();
+
+inline constexpr const char* kOneShotTemplateId = "OneShotAudio3D";
+// The positional one-shot template, made once per engine in its template store.
+eng::GameObject& MakeOneShotTemplate(eng::Engine& engine);
+
+// Gives `go` the music source, the one-shot maker and the audio manager with every clip, and
+// points the characters' sound hooks (music fade, the carried character's cries) at the manager.
+void BuildAudioManager(eng::Engine& engine, eng::GameObject& go);
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#pragma once
+// Plays a clip picked at random from a list each time its object becomes active (a pooled
+// character's cry). The sound option does not apply. The source must be live by then: on the
+// same object it is added before this component.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class PlayRandomAudioClip : public eng::Component {
+ public:
+  ENG_COMPONENT(PlayRandomAudioClip)
+
+  eng::Ref<eng::AudioSource> audioSource;
+  std::vector<eng::AudioClipPtr> audioClips;
+
+  void RemapRefs(eng::RefRemap& r) override { r(audioSource); }
+  void OnEnable() override;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/characters/FPSManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void FPSManager::RemapRefs(eng::RefRemap& r) { r(_targetCam); }
+
+void FPSManager::Start() { m_FpsNextPeriod = eng::Time::realtimeSinceStartup() + fpsMeasurePeriod; }
+
+void FPSManager::Update() {
+  eng::Component* cam = _targetCam.get();
+  if (!cam || !cam->isActiveAndEnabled()) return;
+  ++m_FpsAccumulator;
+  if (eng::Time::realtimeSinceStartup() > m_FpsNextPeriod) {
+    m_CurrentFps = static_cast<int32_t>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
+    m_FpsNextPeriod += fpsMeasurePeriod;
+    m_FpsAccumulator = 0;
+    targetFarclip = std::clamp(cVar + mVar * static_cast<float>(m_CurrentFps), kMinFarClip, kMaxFarClip);
+  }
+  farClipPlane = eng::mathf::Lerp(farClipPlane, targetFarclip, eng::Time::deltaTime());
+  if (applyFarClip) applyFarClip(farClipPlane);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/services/AchievementManager.h"
+
+#include <cassert>
+
+#include "game/Instance.h"
+
+namespace game {
+namespace {
+eng::Ref<AchievementManager> g_instance;
+}
+
+AchievementManager* AchievementManager::Instance() { return FindInstance(g_instance); }
+
+void AchievementManager::Awake() { g_instance = eng::Ref<AchievementManager>(this); }
+
+const AchievementDefnition& AchievementManager::GetAchievementFromIndex(int id) const {
+  assert(id >= 0 && static_cast<size_t>(id) < _achievementObj.size() && "achievement position outside the table");
+  return _achievementObj[static_cast<size_t>(id)];
+}
+
+AchievementDefnition AchievementManager::GetAchievementFromName(const std::string& _achievementId) const {
+  AchievementDefnition result;
+  for (const AchievementDefnition& a : _achievementObj)
+    if (a.achievementId == _achievementId) result = a;
+  return result;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The table of achievement definitions configured on the scene, looked up by position or by
+// identifier.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+struct AchievementDefnition {
+  std::string achievementId;
+  std::string achievementName;
+  std::string unlockKey;
+};
+
+class AchievementManager : public eng::Component {
+ public:
+  ENG_COMPONENT(AchievementManager)
+  static AchievementManager* Instance();
+  void Awake() override;
+
+  std::vector<AchievementDefnition> _achievementObj;
+
+  // The record at `id`; a position outside the table is the caller's error.
+  const AchievementDefnition& GetAchievementFromIndex(int id) const;
+  // The last record with this identifier (compared exactly), or an empty record when none has it.
+  AchievementDefnition GetAchievementFromName(const std::string& _achievementId) const;
+};
+
+}  // namespace game
