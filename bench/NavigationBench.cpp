@@ -219,7 +219,7 @@ void BM_ChaseFrame_Characters(benchmark::State& state) {
   state.counters["onMesh"] = scene.OnMesh();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ChaseFrame_Characters)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaseFrame_Characters)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A course of 40 of the game's track pieces, Road10 and Road20 in turn (600 m), with a surface
 // over all of it.
@@ -239,8 +239,13 @@ struct TrackCourse {
     }
     engine.Frame();
     surface = &GameObject::Create("NavSurface").AddComponent<eng::NavMeshSurface>();
-    surface->SetSize({content::kTrackWidth + 2, 8, length + 4});
-    surface->SetCenter({0, 1, length / 2});
+    // The bake the level scenes use (content/scenes/LevelScene.cpp): coarse cells, a low box.
+    eng::NavBuildSettings bake;
+    bake.cellSize = 0.25f;
+    bake.cellHeight = 0.2f;
+    surface->SetBuildSettings(bake);
+    surface->SetSize({content::kTrackWidth + 2, 5, length + 4});
+    surface->SetCenter({0, 1.5f, length / 2});
     surface->SetNotWalkableLayers(1u << kCrashLayer);
   }
 

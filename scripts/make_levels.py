@@ -119,7 +119,7 @@ def build(index, spec):
         "GirlChar": {"GirlID": "Girl" if index % 3 != 2 else "Bride", "HairID": index % 3,
                      "POS": pos(0, 0, at(spec["girl"])), "ROT": {"y": 180}},
         "PlayerChar": {"playerID": "Player", "HairID": index % 3, "POS": pos(0, 0, 3), "ROT": {"y": 0}},
-        "NavBaker": {"SIZE": pos(14, 8, length + 2), "CENTER": pos(0, 1, length / 2)},
+        "NavBaker": {"SIZE": pos(14, 5, length + 2), "CENTER": pos(0, 1.5, length / 2)},
     }
 
 

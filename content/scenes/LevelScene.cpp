@@ -17,6 +17,12 @@ void BuildLevelScene(eng::Scene&, int levelIndex, const std::filesystem::path& c
   game::LevelManager& level = root.AddComponent<game::LevelManager>();
   eng::NavMeshSurface& nav = root.AddComponent<eng::NavMeshSurface>();
   nav.SetNotWalkableLayers(1u << kCrashLayer);
+  // Courses are flat roads: coarse cells bake a 100 m level in a few milliseconds and still
+  // leave the gaps between props (2 m and more) open.
+  eng::NavBuildSettings bake;
+  bake.cellSize = 0.25f;
+  bake.cellHeight = 0.2f;
+  nav.SetBuildSettings(bake);
   level.thisNavBaker = eng::Ref<eng::NavMeshSurface>(nav);
   level._objDictionary = eng::Ref<game::ObjectDictionary>(game::ObjectDictionary::Instance());
   level.levelBase = eng::Ref<eng::Transform>(GameObject::Create("LevelBase").transform());

@@ -140,9 +140,10 @@ BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, con
                          vol.maxY + s.cellHeight, RC_NULL_AREA, *chf);
   }
   if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return Failed("could not erode the walkable area", &ctx);
-  if (!rcBuildDistanceField(&ctx, *chf)) return Failed("could not build the distance field", &ctx);
-  if (!rcBuildRegions(&ctx, *chf, 0, static_cast<int>(s.minRegionArea / cellArea),
-                      static_cast<int>(s.mergeRegionArea / cellArea)))
+  // Monotone partitioning: a fraction of the watershed's cost (no distance field), and courses
+  // are open, mostly straight areas where its long thin regions do no harm.
+  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, static_cast<int>(s.minRegionArea / cellArea),
+                              static_cast<int>(s.mergeRegionArea / cellArea)))
     return Failed("could not build the regions", &ctx);
 
   std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());

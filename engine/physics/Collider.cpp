@@ -50,6 +50,7 @@ ColliderDef Collider::Definition() const {
   def.layer = gameObject().layer();
   def.friction = friction_;
   def.bounciness = bounciness_;
+  def.group = TreeGroup();
   return def;
 }
 
@@ -69,6 +70,7 @@ void Collider::OnEnable() {
     lastRotation_ = def.localRotation;
     lastScale_ = def.scale;
     lastLayer_ = def.layer;
+    lastGroup_ = def.group;
     id_ = world.CreateCollider(def);
     sys.Register(*this);
   } else {
@@ -90,6 +92,20 @@ void Collider::Release() {
     sys->Unregister(*this);
   }
   id_ = {};
+}
+
+uint64_t Collider::TreeGroup() const {
+  // The topmost object above (or at) this one that carries a body: a character's root, whose
+  // capsule, limbs and sensors never need to report touching each other.
+  const Transform* parent = transform().parent();
+  if (groupParent_ == parent && groupKnown_) return group_;
+  const GameObject* top = nullptr;
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Rigidbody>()) top = &t->gameObject();
+  groupParent_ = parent;
+  groupKnown_ = true;
+  group_ = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(top));
+  return group_;
 }
 
 void Collider::SyncToWorld(PhysicsWorld& world) {
@@ -123,6 +139,11 @@ void Collider::SyncToWorld(PhysicsWorld& world) {
   if (!SamePosition(scale, lastScale_)) {
     world.SetColliderScale(id_, scale);
     lastScale_ = scale;
+  }
+  const uint64_t group = TreeGroup();
+  if (group != lastGroup_) {
+    world.SetColliderGroup(id_, group);
+    lastGroup_ = group;
   }
   const int layer = gameObject().layer();
   if (layer != lastLayer_) {

@@ -16,7 +16,10 @@ class Collider : public Component {
   Collider() = default;
   // A copy takes the settings; its world record is its own.
   Collider(const Collider& o)
-      : Component(o), isTrigger_(o.isTrigger_), center_(o.center_), friction_(o.friction_),
+      : Component(o),
+        isTrigger_(o.isTrigger_),
+        center_(o.center_),
+        friction_(o.friction_),
         bounciness_(o.bounciness_) {}
   ~Collider() override;
 
@@ -63,6 +66,12 @@ class Collider : public Component {
   Quaternion lastRotation_;
   Vector3 lastScale_ = Vector3::One();
   int lastLayer_ = 0;
+  uint64_t lastGroup_ = 0;
+  mutable const Transform* groupParent_ = nullptr;
+  mutable bool groupKnown_ = false;
+  mutable uint64_t group_ = 0;
+  // Colliders under one root object share a group and never report contacts with each other.
+  uint64_t TreeGroup() const;
 };
 
 }  // namespace eng

@@ -78,6 +78,9 @@ struct ColliderDef {
   float friction = 0.6f;
   float bounciness = 0;
   uint64_t userData = 0;
+  // Colliders of one group never touch each other: the parts of one object tree (a character's
+  // capsule, its limbs and its sensors). Zero: no group.
+  uint64_t group = 0;
 };
 
 enum class JointType : uint8_t { ConeTwist, Hinge };

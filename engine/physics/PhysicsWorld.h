@@ -91,6 +91,7 @@ class PhysicsWorld {
   // Moves the collider within its body, or in the world when it is static.
   void SetColliderPose(ColliderId id, Vector3 position, Quaternion rotation);
   // Attach to a body (pose relative to it) or, with a null body, make static (world pose).
+  void SetColliderGroup(ColliderId id, uint64_t group);
   void AttachCollider(ColliderId id, BodyId body, Vector3 position, Quaternion rotation);
   BodyId GetColliderBody(ColliderId id) const;
   // World pose of the collider's frame (the centre offset not included).

@@ -181,6 +181,11 @@ void PhysicsWorld::SetColliderPose(ColliderId id, Vector3 position, Quaternion r
   if (c->objectInWorld) w.world.updateSingleAabb(c->object.get());
 }
 
+void PhysicsWorld::SetColliderGroup(ColliderId id, uint64_t group) {
+  // Pairs already found keep going; new ones between the group's colliders are left out.
+  if (ColliderRec* c = impl_->colliders.Get(id)) c->def.group = group;
+}
+
 void PhysicsWorld::AttachCollider(ColliderId id, BodyId body, Vector3 position, Quaternion rotation) {
   Impl& w = *impl_;
   ColliderRec* c = w.colliders.Get(id);

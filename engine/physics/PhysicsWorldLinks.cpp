@@ -43,6 +43,8 @@ ObjectInfo PhysicsWorld::Impl::Describe(const btCollisionObject* obj) const {
     info.simulated = !b->def.kinematic;
     info.layers = b->solidLayers;
     info.hitLayers = b->hitLayers;
+    if (!b->colliders.empty())
+      if (const ColliderRec* first = colliders.Get(b->colliders.front())) info.group = first->def.group;
   } else if (obj->getUserIndex2() == kColliderObject) {
     const ColliderRec* c = colliders.AtSlot(slot);
     if (!c) return info;
@@ -51,6 +53,7 @@ ObjectInfo PhysicsWorld::Impl::Describe(const btCollisionObject* obj) const {
     info.trigger = c->def.isTrigger;
     info.layers = 1u << c->def.layer;
     info.hitLayers = layerMatrix[c->def.layer];
+    info.group = c->def.group;
     if (const BodyRec* b = bodies.Get(c->def.body)) info.simulated = !b->def.kinematic;
   }
   return info;
@@ -61,6 +64,7 @@ bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* o0, const btCollis
   if (!a.valid || !b.valid) return false;
   if (!a.body && !b.body) return false;  // static never meets static
   if (a.body == b.body) return false;    // a body's own colliders
+  if (a.group != 0 && a.group == b.group) return false;
   if (!a.trigger && !b.trigger && !a.simulated && !b.simulated) return false;  // nothing would move
   if (!(a.hitLayers & b.layers)) return false;
   if (a.body && b.body && Joined(a.body, b.body)) return false;

@@ -81,6 +81,7 @@ struct ObjectInfo {
   bool trigger = false;
   uint32_t layers = 0;
   uint32_t hitLayers = 0;
+  uint64_t group = 0;       // the colliders' group; a body takes its first collider's
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
