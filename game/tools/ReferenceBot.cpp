@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualAxes.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/AICharacterControl.h"
@@ -121,12 +122,15 @@ void ReferenceBot::Steer() {
   }
   dir = dir.Normalized();
 
-  // With her in his arms, the crowd ahead is the danger: pass each one on the far side, early,
-  // and never run at one head on.
+  // With her in his arms, the crowd ahead is the danger. He picks the lane across the road that
+  // keeps farthest from every one of them (nearer ones count more), and keeps to his lane unless
+  // another is clearly better, so he does not weave.
   if (carried) {
     eng::Vector3 heading = dir;
-    float bestThreat = 1e9f;
-    float sideGoal = me.x;
+    struct Threat {
+      float x, ahead, half;
+    };
+    std::vector<Threat> threats;
     for (auto& ref : level->aiList) {
       AICharacterControl* ai = ref.get();
       if (!ai || !ai->gameObject().activeInHierarchy()) continue;
@@ -139,29 +143,43 @@ void ReferenceBot::Steer() {
         r = &runners_.back();
       }
       if (!r->running && eng::Vector3::Distance(Flat(at), Flat(r->first)) > 0.4f) r->running = true;
-      eng::Vector3 rel = Flat(at - me);
-      float ahead = eng::Vector3::Dot(rel, heading);
-      float side = eng::Vector3::Dot(rel, eng::Vector3::Cross(eng::Vector3::Up(), heading));
-      if (ahead < -1.5f || ahead > 11.f || std::fabs(side) > 3.2f) {
-        r->side = 0;
-        continue;
-      }
-      // Pass on its far side, 3.6 away, or on the other side where a rail leaves no room; keep
-      // to the side once chosen, so the runner does not weave.
-      if (r->side == 0) {
-        float pass = at.x > me.x ? -3.6f : 3.6f;
-        float wanted = at.x + pass;
-        if (std::fabs(wanted) > 5.f) wanted = at.x - pass;
-        r->side = std::clamp(wanted, -5.f, 5.f);
-      }
-      if (ahead < bestThreat) {
-        bestThreat = ahead;
-        sideGoal = r->side;
+      // People at the kerb who have not moved are onlookers.
+      if (!r->running && std::fabs(at.x) > 4.2f) continue;
+      float ahead = eng::Vector3::Dot(Flat(at - me), heading);
+      if (ahead < -1.f || ahead > 14.f) continue;
+      threats.push_back({at.x, ahead, 0.f});
+    }
+    // The props' crash-layer blocks ahead count as well, by their width.
+    if (level->propParent) {
+      for (eng::BoxCollider* box : level->propParent->gameObject().GetComponentsInChildren<eng::BoxCollider>()) {
+        if (box->gameObject().layer() != 6 || box->isTrigger()) continue;
+        eng::Vector3 at = box->transform().TransformPoint(box->center());
+        float ahead = eng::Vector3::Dot(Flat(at - me), heading);
+        if (ahead < -1.f || ahead > 8.f || std::fabs(at.x) > 7.f) continue;
+        float half = std::fabs(box->size().x * box->transform().lossyScale().x) / 2;
+        threats.push_back({at.x, std::max(ahead, 0.f) * 2.f, half + 0.6f});
       }
     }
-    if (bestThreat < 1e8f) {
-      eng::Vector3 lateral{sideGoal - me.x, 0, 0};
+    if (!threats.empty()) {
+      auto clearance = [&](float lane) {
+        float worst = 1e9f;
+        for (const Threat& t : threats)
+          worst = std::min(worst, std::fabs(lane - t.x) - t.half + 0.3f * std::max(t.ahead, 0.f));
+        return worst;
+      };
+      float best = laneGoal_, bestClear = clearance(laneGoal_);
+      for (float lane = -5.f; lane <= 5.01f; lane += 0.5f) {
+        float c = clearance(lane);
+        if (c > bestClear + 0.8f) {
+          best = lane;
+          bestClear = c;
+        }
+      }
+      laneGoal_ = best;
+      eng::Vector3 lateral{laneGoal_ - me.x, 0, 0};
       dir = (heading * 2.5f + lateral).Normalized();
+    } else {
+      laneGoal_ = me.x;
     }
   }
   if (MovingDangerAhead(me, dir)) return stop();

@@ -54,6 +54,7 @@ class ReferenceBot : public eng::Component {
     float side = 0;
   };
   std::vector<Runner> runners_;
+  float laneGoal_ = 0;
   bool MovingDangerAhead(eng::Vector3 me, eng::Vector3 heading);
 
   float runStart_ = -1;
