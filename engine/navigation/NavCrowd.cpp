@@ -24,6 +24,7 @@ constexpr float kCrowdMaxRadius = 1.f;   // sizes the crowd's proximity grid and
 constexpr int kMaxCorridor = 256;        // the polygons an agent's corridor holds
 constexpr int kQueryNodes = 4096;
 constexpr float kArriveEpsilon = 0.01f;
+constexpr float kSlideTargetDistance = 1.f;  // a destination moved less than this slides the path
 constexpr float kSameTarget = 1e-3f;
 
 void ToArray(Vector3 v, float* out) {
@@ -51,6 +52,7 @@ struct AgentRec {
   bool hasTarget = false;
   Vector3 target;  // on the mesh
   float remaining = 0;
+  bool remainingFresh = false;  // measured since the last step (by a new destination)
   float appliedSpeed = -1;
 };
 
@@ -161,6 +163,13 @@ struct NavCrowd::Impl {
       FreeCrowd();
       return;
     }
+    // Avoidance sampling at Detour's low setting: a crowd converging on one runner spends most of
+    // its update here, and the difference in steering does not show at these speeds.
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
     for (auto& a : agents) {
       if (!a.used || !a.enabled) continue;
       const bool hadTarget = a.hasTarget;
@@ -235,7 +244,23 @@ struct NavCrowd::Impl {
   bool Retarget(AgentRec& a, Vector3 target) {
     float nearest[3];
     const dtPolyRef ref = Snap(target, nearest);
-    return ref && Plan(a, ref, nearest);
+    if (!ref) return false;
+    // A chaser sets its destination every frame to a target that has moved a few centimetres:
+    // sliding the end of the planned corridor costs a fraction of planning it anew.
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.slot);
+    if (a.hasTarget && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+        dtVdistSqr(nearest, ag->targetPos) < kSlideTargetDistance * kSlideTargetDistance &&
+        ag->corridor.moveTargetPosition(nearest, query, &filter) && ag->corridor.getLastPoly() == ref) {
+      dtVcopy(ag->targetPos, nearest);
+      ag->targetRef = ref;
+      a.target = FromArray(nearest);
+      a.remaining = Remaining(a);
+      a.remainingFresh = true;
+      return true;
+    }
+    const bool ok = Plan(a, ref, nearest);
+    a.remainingFresh = ok;
+    return ok;
   }
 
   float PathLength(const dtCrowdAgent* ag) {
@@ -329,7 +354,8 @@ struct NavCrowd::Impl {
   void Step(float dt) {
     for (auto& a : agents) {
       if (a.slot < 0) continue;
-      a.remaining = Remaining(a);
+      if (!a.remainingFresh) a.remaining = Remaining(a);
+      a.remainingFresh = false;
       ApplySpeed(a);
     }
     crowd->update(dt, nullptr);
