@@ -163,12 +163,12 @@ struct NavCrowd::Impl {
       FreeCrowd();
       return;
     }
-    // Avoidance sampling at Detour's low setting: a crowd converging on one runner spends most of
-    // its update here, and the difference in steering does not show at these speeds.
+    // Avoidance sampling two levels deep instead of five: a crowd converging on one runner spends
+    // most of its update here, and the steering at these speeds is the same to the eye.
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 5;
+    avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 1;
+    avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     for (auto& a : agents) {
       if (!a.used || !a.enabled) continue;
