@@ -28,7 +28,18 @@ std::string HelpText() {
          "  --runs N             runs the bot plays before quitting (default 12)\n"
          "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
          "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
-         "  --help               this text\n";
+         "  --screenshot FILE    render --frames frames (default 120) with the virtual clock in\n"
+         "                       the window, write the last one to FILE as PNG, then quit\n"
+         "  --print-drawn-texts  at the end, print the UI texts drawn in the last frame\n"
+         "                       (\"drawn text: TEXT\" a line)\n"
+         "  --uncap              do not wait for the display's refresh (no vsync)\n"
+         "  --fullscreen         start fullscreen (F11 toggles it)\n"
+         "  --stats              log frames per second and draw time once a second\n"
+         "  --help               this text\n"
+         "\n"
+         "Without --headless the game opens its window: touches and the mouse press buttons and\n"
+         "steer the joystick, arrows or WASD steer too, F11 toggles fullscreen and F12 saves a\n"
+         "screenshot in the data folder.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,10 +80,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--input-script") {
       if (!value(v) || v.empty()) return {std::nullopt, "--input-script needs a file"};
       o.inputScript = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file"};
+      o.screenshot = v;
+    } else if (a == "--print-drawn-texts") {
+      o.printDrawnTexts = true;
+    } else if (a == "--uncap") {
+      o.uncap = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else {
       return {std::nullopt, "unknown option " + a};
     }
   }
+  if (o.screenshot && o.headless) return {std::nullopt, "--screenshot draws in the window; drop --headless"};
   return {o, {}};
 }
 

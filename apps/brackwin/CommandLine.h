@@ -19,6 +19,12 @@ struct Options {
   int runs = 12;
   std::string ads = "grant";  // grant | close | fail | none
   std::optional<std::string> inputScript;
+  // The window's own.
+  std::optional<std::string> screenshot;  // render, write the last frame there as PNG, quit
+  bool uncap = false;                     // no vsync: as many frames as the machine makes
+  bool fullscreen = false;
+  bool stats = false;                     // frame rate and draw time in the log, once a second
+  bool printDrawnTexts = false;           // the UI texts of the last frame, at the end
 };
 
 struct ParseResult {

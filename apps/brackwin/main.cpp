@@ -1,24 +1,46 @@
-// brackwin: the game. Headless for now: boots the game, runs frames, quits cleanly.
+// brackwin: the game. Opens its window (SDL2, OpenGL 3.3) or, with --headless, runs without one
+// on the virtual clock; either way it boots the game, runs frames and quits cleanly.
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "apps/brackwin/CommandLine.h"
 #include "content/Content.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Keyboard.h"
+#include "engine/platform/AdOverlayCanvas.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/input/OnScreenJoystick.h"
 #include "game/tools/InputScriptPlayer.h"
 #include "game/tools/ReferenceBot.h"
 
 namespace {
+
+constexpr int64_t kScreenshotFrames = 120;
+// The finger an input script's touches use, apart from the mouse (0) and real fingers (1 up).
+constexpr int kScriptFinger = 10;
 
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
@@ -59,6 +81,227 @@ int PrintSettings(const std::filesystem::path& dataDir) {
   return rc;
 }
 
+// The UI texts the last frame drew: live, not fully transparent, and inside their clip and the
+// screen.
+std::vector<std::string> DrawnTexts(const eng::Engine& engine) {
+  std::vector<eng::UIDrawItem> items;
+  eng::CollectDrawList(items);
+  const eng::Rect screen(0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight()));
+  std::vector<std::string> out;
+  for (const eng::UIDrawItem& item : items) {
+    if (!item.graphic || item.graphic->kind() != eng::GraphicKind::Text) continue;
+    const auto& text = static_cast<const eng::Text&>(*item.graphic).text();
+    if (text.empty() || item.color.a <= 0.01f) continue;
+    if (item.rect.Intersect(item.clip).Intersect(screen).empty()) continue;
+    out.push_back(text);
+  }
+  return out;
+}
+
+void PrintDrawnTexts(const eng::Engine& engine) {
+  for (std::string t : DrawnTexts(engine)) {
+    for (size_t p = 0; (p = t.find('\n', p)) != std::string::npos; p += 2) t.replace(p, 1, "\\n");
+    std::printf("drawn text: %s\n", t.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// The input script's hooks beyond the joystick and the screen buttons.
+void WireScript(game::InputScriptPlayer& player, eng::SdlInput& input) {
+  player.click = game::ReferenceBot::PressButtonInScreens;
+  player.key = [](const game::InputAction& a) {
+    std::optional<eng::Key> key = eng::Keyboard::Parse(a.name);
+    if (!key) return false;
+    if (a.value == "down") eng::Keyboard::Press(*key);
+    else if (a.value == "up") eng::Keyboard::Release(*key);
+    else eng::Keyboard::Tap(*key);
+    return true;
+  };
+  player.text = [](const game::InputAction& a) {
+    for (eng::InputField* f : eng::Engine::Get().FindObjectsOfType<eng::InputField>()) {
+      if (f->gameObject().name() != a.name || !f->IsInteractable()) continue;
+      eng::UIEventSystem& ui = eng::UIEventSystem::Get();
+      f->ActivateInputField();
+      if (ui.focusedField() != f) return false;
+      ui.TypeText(a.value);
+      ui.Submit();
+      return true;
+    }
+    return false;
+  };
+  // Script touches take the path of a real finger: joystick, touch state, UI.
+  player.touch = [&input](const game::InputAction& a) {
+    eng::WindowEvent e;
+    e.kind = eng::WindowEvent::Kind::Pointer;
+    e.pointerId = kScriptFinger;
+    e.position = {a.x, a.y};
+    e.phase = a.value == "down" ? eng::PointerPhase::Down
+              : a.value == "up" ? eng::PointerPhase::Up
+                                : eng::PointerPhase::Move;
+    const bool held = input.heldPointers().count(kScriptFinger) > 0;
+    if ((e.phase == eng::PointerPhase::Down) == held) return false;
+    input.Handle(e);
+    return true;
+  };
+  player.ad = [](const game::InputAction& a) {
+    std::optional<eng::AdAnswer> answer = eng::Ads::ParseAnswer(a.value);
+    if (!answer) return false;
+    // The answer holds for the video on screen and the ones after it; a close also ends the one
+    // on screen at once.
+    eng::Ads::SetAnswer(*answer);
+    if (*answer == eng::AdAnswer::Close) eng::Ads::Get().CloseAd();
+    return true;
+  };
+}
+
+void RouteToJoystick(game::OnScreenJoystick* stick, int id, eng::PointerPhase phase, eng::Vector2 at) {
+  if (!stick) return;
+  switch (phase) {
+    case eng::PointerPhase::Down: stick->PointerDown(id, at); break;
+    case eng::PointerPhase::Move: stick->PointerMove(id, at); break;
+    case eng::PointerPhase::Up: stick->PointerUp(id, at); break;
+    case eng::PointerPhase::Cancel: stick->PointerCancel(id); break;
+  }
+}
+
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::filesystem::path p = dataDir / ("screenshot-" + std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(p); ++n)
+    p = dataDir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return p;
+}
+
+// Frames per second and the share of the frame spent drawing, logged once a second.
+struct FrameStats {
+  double since = 0;
+  int frames = 0;
+  double drawSeconds = 0;
+  void Add(double now, double drawn) {
+    if (since == 0) since = now;
+    ++frames;
+    drawSeconds += drawn;
+    const double span = now - since;
+    if (span < 1.0) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%)", frames / span,
+                  1000.0 * span / frames, 1000.0 * drawSeconds / frames, 100.0 * drawSeconds / span);
+    eng::Log::Info(line);
+    since = now;
+    frames = 0;
+    drawSeconds = 0;
+  }
+};
+
+struct RunContext {
+  eng::Engine& engine;
+  const app::Options& opt;
+  std::filesystem::path dataDir;
+  eng::SdlInput& input;
+};
+
+void RunHeadless(RunContext& run) {
+  for (int64_t i = 1; (run.opt.frames < 0 || i < run.opt.frames) && !run.engine.QuitRequested() && !g_stop; ++i)
+    run.engine.Frame();
+}
+
+// The window's loop. Returns the exit code.
+int RunWindow(RunContext& run, eng::Window& window) {
+  eng::Engine& engine = run.engine;
+  const app::Options& opt = run.opt;
+  const bool screenshotRun = opt.screenshot.has_value();
+  const int64_t frameCount = screenshotRun ? (opt.frames >= 0 ? opt.frames : kScreenshotFrames) : opt.frames;
+
+  eng::Renderer renderer;
+  if (!renderer.Init()) {
+    std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";
+    return 1;
+  }
+  renderer.SetFinishEachFrame(opt.stats);  // so the draw time holds the GPU's work too
+
+  // A screenshot run is silent: it is a tool, and runs where nobody listens.
+  eng::SdlAudioMixer* mixer = nullptr;
+  if (!screenshotRun) {
+    auto sdlMixer = std::make_unique<eng::SdlAudioMixer>();
+    if (sdlMixer->Open()) {
+      mixer = sdlMixer.get();
+      eng::AudioSystem::Get().SetMixer(std::move(sdlMixer));
+    }
+  }
+  const int rumble = eng::Haptics::AddListener(
+      [&window](eng::HapticKind k) { window.PlayRumble(eng::Window::RumbleFor(k)); });
+
+  bool screenshotWanted = false;
+  double last = eng::Window::Seconds();
+  eng::SdlInput& input = run.input;
+  input.onToggleFullscreen = [&window] { window.ToggleFullscreen(); };
+  input.onScreenshot = [&screenshotWanted] { screenshotWanted = true; };
+  input.onFocus = [&](bool focused) {
+    if (mixer) mixer->SetPaused(!focused);
+    if (focused) last = eng::Window::Seconds();  // the time away is not game time
+    eng::Log::Info(focused ? "Window: focus back, resumed" : "Window: focus lost, paused");
+  };
+
+  const double pace = screenshotRun || opt.uncap || window.vsync() ? 0.0 : 1.0 / window.refreshRate();
+  FrameStats stats;
+  std::vector<eng::WindowEvent> events;
+  int rc = 0;
+  int64_t frames = 1;  // the boot frame ran already; it is drawn as the first one
+  bool draw = true;
+  while (true) {
+    if (draw) {
+      const eng::WindowSize size = window.drawableSize();
+      const double drawStart = eng::Window::Seconds();
+      renderer.Render(size.width, size.height);
+      if (opt.stats) stats.Add(eng::Window::Seconds(), eng::Window::Seconds() - drawStart);
+      if (screenshotWanted) {
+        screenshotWanted = false;
+        std::filesystem::path p = ScreenshotPath(run.dataDir);
+        if (renderer.SaveScreenshot(p.string(), size.width, size.height))
+          eng::Log::Info("Window: screenshot saved to " + p.string());
+      }
+      // A run that quits early (the bot's last run, a script's quit) still leaves its picture.
+      if (screenshotRun && (frames >= frameCount || engine.QuitRequested() || g_stop)) {
+        if (!renderer.SaveScreenshot(*opt.screenshot, size.width, size.height)) rc = 1;
+        break;
+      }
+      window.SwapBuffers();
+    }
+    if ((frameCount >= 0 && frames >= frameCount) || engine.QuitRequested() || g_stop) break;
+
+    events.clear();
+    window.PollEvents(events);
+    for (const eng::WindowEvent& e : events) input.Handle(e);
+    if (input.quitRequested()) break;
+    // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
+    draw = !input.paused() || screenshotRun;
+    if (!draw) {
+      window.WaitEvents(100);
+      continue;
+    }
+    // Without vsync from the driver (software GL, some desktops) the frames are paced to the
+    // display's rate all the same, rather than spinning a core: --uncap asks for spinning.
+    if (pace > 0) {
+      const double wait = last + pace - eng::Window::Seconds();
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    input.SetPadStick(window.padStick());
+    const eng::WindowSize size = window.drawableSize();
+    engine.SetScreenSize(size.width, size.height);
+    const double now = eng::Window::Seconds();
+    engine.Frame(static_cast<float>(now - last));
+    last = now;
+    ++frames;
+  }
+
+  eng::Haptics::RemoveListener(rumble);
+  renderer.Shutdown();
+  input.onFocus = nullptr;
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +328,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!opt.headless) std::cout << "brackwin: the window is not built yet; running headless\n";
-
   std::vector<game::InputAction> script;
   if (opt.inputScript) {
     std::ifstream in(*opt.inputScript, std::ios::binary);
@@ -104,6 +345,19 @@ int main(int argc, char** argv) {
     script = std::move(scriptParse.actions);
   }
 
+  const bool windowed = !opt.headless;
+  eng::Window window;
+  if (windowed) {
+    eng::WindowConfig wc;
+    wc.fullscreen = opt.fullscreen;
+    wc.vsync = !opt.uncap && !opt.screenshot;  // a screenshot run waits for nothing
+    if (!window.Open(wc)) {
+      std::cerr << "brackwin: cannot open the window (" << window.error()
+                << "); --headless runs the game without one\n";
+      return 1;
+    }
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   eng::Log::OpenFile((dataDir / "brackwin.log").string());
@@ -114,8 +368,13 @@ int main(int argc, char** argv) {
   if (auto answer = eng::Ads::ParseAnswer(opt.ads)) eng::Ads::SetAnswer(*answer);
 
   eng::EngineConfig config;
-  config.virtualClock = true;
+  // The window plays on the real clock; headless and screenshot runs repeat to the frame.
+  config.virtualClock = !windowed || opt.screenshot.has_value();
   config.seed = opt.seed;
+  if (windowed) {
+    config.screenWidth = window.drawableSize().width;
+    config.screenHeight = window.drawableSize().height;
+  }
   int rc = 0;
   {
     eng::Engine engine(config);
@@ -125,10 +384,17 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(content::kBootScene);
     engine.Frame();  // the boot scene is built at the end of the first frame
 
+    eng::Scene& persistent = engine.scenes().PersistentScene();
+    eng::Ref<game::OnScreenJoystick> stick(game::OnScreenJoystick::Create(&persistent));
+    eng::AdOverlayCanvas::Create(&persistent);
+    eng::SdlInput input;
+    input.onPointer = [stick](int id, eng::PointerPhase phase, eng::Vector2 at) {
+      RouteToJoystick(stick.get(), id, phase, at);
+    };
+
     int won = 0, lost = 0;
     if (opt.autoplay) {
-      auto& bot = eng::GameObject::Create("ReferenceBot", &engine.scenes().PersistentScene())
-                      .AddComponent<game::ReferenceBot>();
+      auto& bot = eng::GameObject::Create("ReferenceBot", &persistent).AddComponent<game::ReferenceBot>();
       bot.runsWanted = opt.runs;
       bot.takeContinue = opt.ads == "grant";
       bot.onRun = [&](const game::BotRun& run, int k) {
@@ -138,17 +404,21 @@ int main(int argc, char** argv) {
       };
     }
     if (!script.empty()) {
-      auto& player = eng::GameObject::Create("InputScript", &engine.scenes().PersistentScene())
-                         .AddComponent<game::InputScriptPlayer>();
+      auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
       player.actions = std::move(script);
-      player.click = game::ReferenceBot::PressButtonInScreens;
+      WireScript(player, input);
     }
-    for (int64_t i = 1; (opt.frames < 0 || i < opt.frames) && !engine.QuitRequested() && !g_stop; ++i)
-      engine.Frame();
+
+    RunContext run{engine, opt, dataDir, input};
+    if (windowed) rc = RunWindow(run, window);
+    else RunHeadless(run);
+
+    if (opt.printDrawnTexts) PrintDrawnTexts(engine);
     if (opt.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won + lost, won, lost);
     engine.Quit();
     if (!engine.app().settings().Save()) rc = 1;
   }
+  window.Close();
   eng::Log::CloseFile();
   return rc;
 }

@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "content/templates/Templates.h"
 #include "content/templates/TrackTemplates.h"
+#include "content/ui/Screens.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"
 #include "game/characters/GirlCharacter.h"
@@ -53,15 +54,6 @@ std::string ReadText(const std::filesystem::path& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-// A screen object with its content object as first child, and the named buttons in it.
-template <class S>
-S& MakeScreen(eng::Transform& ui, const char* name, std::initializer_list<const char*> buttons = {}) {
-  eng::GameObject& go = eng::GameObject::Create(name, ui);
-  eng::GameObject& content = eng::GameObject::Create("Content", go.transform());
-  for (const char* b : buttons) eng::GameObject::Create(b, content.transform());
-  return go.AddComponent<S>();
 }
 
 // A pool of copies of one template under `parent`.
@@ -155,20 +147,7 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
 
   GameObject& ui = GameObject::Create("UI");
   ui.AddComponent<game::TutorialManager>();
-  MakeScreen<game::PreloaderScreen>(ui.transform(), "PreloaderScreen", {"More Games"});
-  MakeScreen<game::LoadingScreen>(ui.transform(), "LoadingScreen");
-  game::MenuScreen& menu = MakeScreen<game::MenuScreen>(ui.transform(), "MenuScreen", {"Play", "Settings", "LoadLevel"});
-  GameObject& menuCam = GameObject::Create("MenuCamPos", ui.transform());
-  menuCam.transform().SetPosition({0, 4, -7});
-  menuCam.transform().SetEulerAngles({15, 0, 0});
-  menu.menuCamPos = eng::Ref<eng::Transform>(menuCam.transform());
-  MakeScreen<game::GameplayScreen>(ui.transform(), "GameplayScreen", {"Retry"});
-  game::GameOverScreen& over = MakeScreen<game::GameOverScreen>(ui.transform(), "GameOverScreen", {"Retry", "Next", "Home", "Settings"});
-  eng::Transform& overContent = *over.transform().GetChild(0);
-  over.levelWinBase = eng::Ref<GameObject>(GameObject::Create("WinPanel", overContent));
-  over.levelFailBase = eng::Ref<GameObject>(GameObject::Create("FailPanel", overContent));
-  GameObject& fade = GameObject::Create("ScreenFade", ui.transform());
-  mainDirector.screenFade = eng::Ref<game::ScreenFade>(fade.AddComponent<game::ScreenFade>());
+  mainDirector.screenFade = eng::Ref<game::ScreenFade>(BuildScreens(ui));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "game/screens/GameOverScreen.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/Instance.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/GamePlayManager.h"
@@ -8,6 +11,8 @@
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MenuScreen.h"
+#include "game/screens/SettingsScreen.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace game {
@@ -23,11 +28,47 @@ void GameOverScreen::Awake() {
   lastDisplayTime = eng::Time::time();
 }
 
+void GameOverScreen::RemapRefs(eng::RefRemap& r) {
+  ScreenBase::RemapRefs(r);
+  r(levelWinBase);
+  r(levelFailBase);
+  r(levelNo);
+  r(winGO);
+  r(failGO);
+}
+
 void GameOverScreen::InitGameoverValues(bool isWin) {
+  const float now = eng::Time::time();
+  if (now - lastDisplayTime > kInterstitialInterval) {
+    lastDisplayTime = now;
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+  }
   if (levelWinBase) levelWinBase->SetActive(isWin);
   if (levelFailBase) levelFailBase->SetActive(!isWin);
+  PlayHighlights(isWin ? winGO : failGO);
   if (LocalDataManager* data = LocalDataManager::Instance()) currLevel = data->PlayerLevel();
-  levelNo = "Level : " + std::to_string(GlobalClass::currLevelIndex + 1);
+  if (levelNo) levelNo->SetText("Level : " + std::to_string(GlobalClass::currLevelIndex + 1));
+}
+
+void GameOverScreen::PlayHighlights(const std::vector<eng::Ref<eng::Transform>>& set) {
+  for (const auto& ref : set)
+    if (eng::Transform* t = ref.get()) {
+      // A sequence still playing from the last filling-in gives way to this one.
+      eng::Tweens::Kill(*t);
+      t->SetLocalScale(eng::Vector3::One());
+    }
+  if (set.size() < 2 || !set[0] || !set[1]) {
+    eng::Log::Warning("GameOverScreen: a highlight set needs two elements", &gameObject());
+    return;
+  }
+  eng::Ref<eng::Transform> second = set[1];
+  second->gameObject().SetActive(false);
+  eng::Tweens::PunchScale(*set[0], eng::Vector3::One(), kPunchSeconds, kPunchVibrato, 1).OnComplete([second] {
+    eng::Transform* t = second.get();
+    if (!t) return;
+    t->gameObject().SetActive(true);
+    eng::Tweens::PunchScale(*t, eng::Vector3::One(), kPunchSeconds, kPunchVibrato, 1);
+  });
 }
 
 void GameOverScreen::ButtonClick(const eng::GameObject& button) {
@@ -46,6 +87,8 @@ void GameOverScreen::ButtonClick(const eng::GameObject& button) {
     OnNextRetry();
     if (MenuScreen* menu = MenuScreen::Instance()) menu->InitScreen();
     if (gm) gm->InitializeLevel(false);
+  } else if (name == "Settings") {
+    if (SettingsScreen* settings = SettingsScreen::Instance()) settings->InitScreen();
   }
 }
 

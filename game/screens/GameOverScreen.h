@@ -1,8 +1,14 @@
 #pragma once
-// Shown when a run ends: the win or fail panel, the level caption, and "Retry", "Next", "Home".
-#include <string>
+// Shown when a run ends: the win or the fail panel, whose two highlight elements pop in one
+// after the other, the level caption, and "Retry", "Next", "Home" and "Settings". Each filling-in
+// may show an interstitial, at most once every 30 s of game time.
+#include <vector>
 
 #include "game/screens/ScreenBase.h"
+
+namespace eng {
+class Text;
+}
 
 namespace game {
 
@@ -10,14 +16,14 @@ class GameOverScreen : public ScreenBase {
  public:
   ENG_COMPONENT(GameOverScreen)
 
+  static constexpr float kInterstitialInterval = 30.f;  // seconds of game time
+  static constexpr float kPunchSeconds = 0.5f;
+  static constexpr int kPunchVibrato = 5;
+
   static GameOverScreen* Instance();
 
   void Awake() override;
-  void RemapRefs(eng::RefRemap& r) override {
-    ScreenBase::RemapRefs(r);
-    r(levelWinBase);
-    r(levelFailBase);
-  }
+  void RemapRefs(eng::RefRemap& r) override;
   using ScreenBase::InitScreen;
   void InitScreen() override {
     ScreenBase::InitScreen(false);
@@ -30,9 +36,14 @@ class GameOverScreen : public ScreenBase {
 
   eng::Ref<eng::GameObject> levelWinBase;
   eng::Ref<eng::GameObject> levelFailBase;
-  std::string levelNo;
+  eng::Ref<eng::Text> levelNo;
+  std::vector<eng::Ref<eng::Transform>> winGO;
+  std::vector<eng::Ref<eng::Transform>> failGO;
   int currLevel = 0;
   float lastDisplayTime = 0;
+
+ private:
+  void PlayHighlights(const std::vector<eng::Ref<eng::Transform>>& set);
 };
 
 }  // namespace game

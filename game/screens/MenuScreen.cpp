@@ -3,18 +3,22 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/ui/InputField.h"
 #include "game/Instance.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/progress/LocalDataManager.h"
+#include "game/screens/SettingsScreen.h"
 
 namespace game {
 namespace {
 eng::Ref<MenuScreen> g_instance;
+}  // namespace
 
-// A whole number with optional blanks around it; nothing else.
-std::optional<int> ParseWholeNumber(const std::string& text) {
+MenuScreen* MenuScreen::Instance() { return FindInstance(g_instance); }
+
+std::optional<int> MenuScreen::ParseWholeNumber(const std::string& text) {
   size_t b = text.find_first_not_of(" \t");
   size_t e = text.find_last_not_of(" \t");
   if (b == std::string::npos) return std::nullopt;
@@ -26,13 +30,16 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
   if (ec != std::errc() || end != last) return std::nullopt;
   return value;
 }
-}  // namespace
-
-MenuScreen* MenuScreen::Instance() { return FindInstance(g_instance); }
 
 void MenuScreen::Awake() {
   ScreenBase::Awake();
   g_instance = eng::Ref<MenuScreen>(this);
+}
+
+void MenuScreen::RemapRefs(eng::RefRemap& r) {
+  ScreenBase::RemapRefs(r);
+  r(menuCamPos);
+  r(levelInput);
 }
 
 void MenuScreen::InitScreen() {
@@ -49,21 +56,26 @@ void MenuScreen::ButtonClick(const eng::GameObject& button) {
     ExitScreen();
     EventBroker::CallAct_StartLevel();
   } else if (name == "Settings") {
-    eng::Log::Info("MenuScreen: the settings screen opens here");
+    if (SettingsScreen* settings = SettingsScreen::Instance()) settings->InitScreen();
   } else if (name == "LoadLevel") {
-    std::optional<int> n = ParseWholeNumber(levelInput);
-    if (!n) return;
-    GamePlayManager* gm = GamePlayManager::Instance();
-    int count = gm ? static_cast<int>(gm->levelDefArray.size()) : 0;
-    if (*n < 1 || *n > count) {
-      eng::Log::Warning("MenuScreen: level " + std::to_string(*n) + " refused; levels run from 1 to " +
-                        std::to_string(count));
-      return;
-    }
-    if (LocalDataManager* data = LocalDataManager::Instance()) data->GetPlayerData().playerLevel = *n - 1;
-    gm->InitializeLevel(false, *n - 1);
-    eng::Log::Info(std::to_string(*n));
+    OnLoadLevel();
   }
+}
+
+void MenuScreen::OnLoadLevel() {
+  std::optional<int> n = ParseWholeNumber(levelInput ? levelInput->text() : std::string());
+  if (!n) return;
+  GamePlayManager* gm = GamePlayManager::Instance();
+  int count = gm ? static_cast<int>(gm->levelDefArray.size()) : 0;
+  if (*n < 1 || *n > count) {
+    // Only the shipped levels can be loaded; anything else would leave the game without a level.
+    eng::Log::Warning("MenuScreen: level " + std::to_string(*n) + " refused; levels run from 1 to " +
+                      std::to_string(count));
+    return;
+  }
+  if (LocalDataManager* data = LocalDataManager::Instance()) data->GetPlayerData().playerLevel = *n - 1;
+  gm->InitializeLevel(false, *n - 1);
+  eng::Log::Info("MenuScreen: level " + std::to_string(*n), &gameObject());
 }
 
 }  // namespace game

@@ -1,9 +1,16 @@
 #pragma once
-// The title screen: "Play" starts the level loaded behind it; "LoadLevel" loads a typed level.
+// The title screen. A level is always loading or waiting behind it: "Play" starts that level,
+// "Settings" opens the settings over it, and "LoadLevel" loads the level whose number (1-based)
+// is typed in the level field, without starting it.
+#include <optional>
 #include <string>
 
 #include "engine/core/Transform.h"
 #include "game/screens/ScreenBase.h"
+
+namespace eng {
+class InputField;
+}
 
 namespace game {
 
@@ -13,18 +20,22 @@ class MenuScreen : public ScreenBase {
 
   static MenuScreen* Instance();
 
+  // A whole number with optional blanks around it (and an optional plus sign) within the
+  // 32-bit range; nothing for anything else.
+  static std::optional<int> ParseWholeNumber(const std::string& text);
+
   void Awake() override;
-  void RemapRefs(eng::RefRemap& r) override {
-    ScreenBase::RemapRefs(r);
-    r(menuCamPos);
-  }
+  void RemapRefs(eng::RefRemap& r) override;
   using ScreenBase::InitScreen;
   void InitScreen() override;
   void ExitScreen() override { DelayedExit(); }
   void ButtonClick(const eng::GameObject& button) override;
 
   eng::Ref<eng::Transform> menuCamPos;
-  std::string levelInput;  // the typed level number, 1-based
+  eng::Ref<eng::InputField> levelInput;
+
+ private:
+  void OnLoadLevel();
 };
 
 }  // namespace game

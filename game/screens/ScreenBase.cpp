@@ -1,9 +1,12 @@
 #include "game/screens/ScreenBase.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
 #include "game/input/TouchScript.h"
+#include "game/screens/GuiController.h"
 #include "game/screens/GuiMove.h"
 
 namespace game {
@@ -17,12 +20,14 @@ void ScreenBase::Awake() {
 
 void ScreenBase::Start() {
   if (disableScreenOnAwake && screenBaseObj) screenBaseObj->SetActive(false);
+  thisCamera = eng::Ref<eng::Canvas>(GuiController::GetGuiCam());
 }
 
 void ScreenBase::RemapRefs(eng::RefRemap& r) {
   r(screenObjects);
   r(trans);
   r(screenBaseObj);
+  r(thisCamera);
 }
 
 void ScreenBase::InitScreen(bool isGUITween) {
@@ -37,7 +42,7 @@ void ScreenBase::InitScreen(const std::string& source) {
   if (screenBaseObj) screenBaseObj->SetActive(true);
 }
 
-void ScreenBase::OnScreenLoadComplete() { Invoke(kStartUpdate, 0.1f); }
+void ScreenBase::OnScreenLoadComplete() { Invoke(kStartUpdate, kSettleSeconds); }
 
 void ScreenBase::ExitScreen() {
   isUpdateInput = false;
@@ -65,6 +70,27 @@ void ScreenBase::ButtonTouchUP(const eng::GameObject& button) {
 void ScreenBase::ButtonClick(const eng::GameObject& button) {
   if (!isUpdateInput) LogInactive(button);
   else if (isLogEnabled) eng::Log::Info("On Button Click: " + button.name(), &gameObject());
+}
+
+void ScreenBase::WireButton(eng::Selectable& control) {
+  // References, not pointers: either side may be destroyed while the other lives on (the
+  // preloader goes away at boot).
+  eng::Ref<ScreenBase> self(this);
+  eng::Ref<eng::GameObject> button(control.gameObject());
+  auto call = [self, button](void (ScreenBase::*step)(const eng::GameObject&)) {
+    return [self, button, step] {
+      ScreenBase* s = self.get();
+      eng::GameObject* b = button.get();
+      if (s && b) (s->*step)(*b);
+    };
+  };
+  control.onClick.AddListener(call(&ScreenBase::ButtonClick));
+  control.onPointerDown.AddListener(call(&ScreenBase::ButtonTouchDown));
+  control.onPointerUp.AddListener(call(&ScreenBase::ButtonTouchUP));
+}
+
+void ScreenBase::WireButtons() {
+  for (eng::Button* b : gameObject().GetComponentsInChildren<eng::Button>(true)) WireButton(*b);
 }
 
 void ScreenBase::DelayedExit() { StartCoroutine(DelayedExitScreen()); }

@@ -1,5 +1,7 @@
 #include "game/screens/ScreenFade.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game/Instance.h"
 
 namespace game {
@@ -9,22 +11,41 @@ eng::Ref<ScreenFade> g_instance;
 
 ScreenFade* ScreenFade::screenFade() { return g_instance.get(); }
 
-void ScreenFade::Start() { g_instance = eng::Ref<ScreenFade>(this); }
+void ScreenFade::Start() {
+  if (!thisMaterial) thisMaterial = eng::Ref<eng::Image>(gameObject().GetComponent<eng::Image>());
+  g_instance = eng::Ref<ScreenFade>(this);
+}
+
+void ScreenFade::RemapRefs(eng::RefRemap& r) { r(thisMaterial); }
+
+float ScreenFade::alpha() const {
+  if (const eng::Image* img = thisMaterial.get()) return img->color().a;
+  return alpha_;
+}
+
+void ScreenFade::SetAlpha(float a) {
+  alpha_ = a;
+  if (eng::Image* img = thisMaterial.get()) {
+    eng::Color c = img->color();
+    c.a = a;
+    img->SetColor(c);
+  }
+}
 
 void ScreenFade::ShowFadeInEffect() { StartCoroutine(FadeIn()); }
 void ScreenFade::ShowFadeOutEffect() { StartCoroutine(FadeOut()); }
 
 eng::Routine ScreenFade::FadeIn() {
   colliderEnabled = true;
-  while (alpha < 1) {
-    alpha += fadeRate;
+  while (alpha() < 1) {
+    SetAlpha(alpha() + fadeRate);
     co_await eng::NextFrame();
   }
 }
 
 eng::Routine ScreenFade::FadeOut() {
-  while (alpha > 0) {
-    alpha -= fadeRate;
+  while (alpha() > 0) {
+    SetAlpha(alpha() - fadeRate);
     co_await eng::NextFrame();
   }
   colliderEnabled = false;

@@ -1,6 +1,13 @@
 #pragma once
-// The full-screen fade used once at boot. The alpha changes by `fadeRate` once per frame.
+// The full-screen fade used once at boot: an image over every screen whose colour's alpha
+// changes by `fadeRate` once per frame. While it is there it swallows the touches meant for the
+// game world (`colliderEnabled`); UI buttons beneath it stay usable, so a player who taps the
+// menu while it clears is not ignored.
 #include "engine/core/Component.h"
+
+namespace eng {
+class Image;
+}
 
 namespace game {
 
@@ -13,14 +20,20 @@ class ScreenFade : public eng::Component {
   void Start() override;
   void ShowFadeInEffect();
   void ShowFadeOutEffect();
+  void RemapRefs(eng::RefRemap& r) override;
 
-  float alpha = 1;          // the overlay colour's alpha
-  bool colliderEnabled = true;  // the overlay swallows touches while it is there
+  // The overlay's alpha (its image's, or this value's when there is no image).
+  float alpha() const;
+  void SetAlpha(float a);
+
+  eng::Ref<eng::Image> thisMaterial;
+  bool colliderEnabled = true;
   float fadeRate = 0.01f;
 
  private:
   eng::Routine FadeIn();
   eng::Routine FadeOut();
+  float alpha_ = 1;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UIEventSystem.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
@@ -34,12 +35,8 @@ bool ScreenAccepting(ScreenBase* s) { return s && s->isContentShown() && s->isUp
 }  // namespace
 
 bool ReferenceBot::PressButtonInScreens(const std::string& name) {
-  eng::GameObject* button = eng::Engine::Get().FindObject(name);
-  if (!button) return false;
-  ScreenBase* screen = button->GetComponentInParent<ScreenBase>();
-  if (!screen) return false;
-  screen->ButtonClick(*button);
-  return true;
+  // A tap at the button's centre, as a finger gives it: anything lying over it takes it instead.
+  return eng::UIEventSystem::Get().ClickButton(name) == eng::UIClickResult::Clicked;
 }
 
 bool ReferenceBot::Visible(const char* objectName) const {

@@ -1,0 +1,39 @@
+#pragma once
+// The screens' artwork, drawn in code: rounded panels and buttons, discs and rings, gradients,
+// the loading bar's stripes and the icons. Shapes are white (tinted by the image's colour) unless
+// they say otherwise; the soft shade darkens their lower part a little, so a flat colour reads as
+// a raised, lit surface. Pictures are drawn at a quarter of the reference resolution and
+// stretched by the renderer; their edges are anti-aliased.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Texture2D.h"
+
+namespace content::ui {
+
+using Picture = std::shared_ptr<const eng::Texture2D>;
+
+// Texture pixels per reference unit of the layout (1080 x 1920).
+inline constexpr float kArtScale = 0.25f;
+
+// A rounded rectangle of `size` reference units with corners of `radius` units.
+Picture RoundedBox(eng::Vector2 size, float radius, float shade = 0.14f);
+// The same with a darker rim of `rim` units: a button's lip or a panel's frame.
+Picture FramedBox(eng::Vector2 size, float radius, float rim, float shade = 0.14f);
+Picture Disc(float diameter, float shade = 0.14f);
+// A ring whose outer edge touches the picture's edge.
+Picture Ring(float diameter, float thickness);
+// A vertical blend from `bottom` to `top`, opaque.
+Picture Gradient(eng::Color bottom, eng::Color top);
+// Diagonal stripes of two colours that repeat seamlessly sideways.
+std::shared_ptr<eng::Texture2D> Stripes(eng::Color a, eng::Color b);
+
+enum class Icon { Run, Play, Gear, Home, Retry, Next, Star, Video, Cross, Back, Helicopter, Flag };
+// A white icon on a clear ground, `size` reference units square.
+Picture IconPicture(Icon icon, float size);
+// The run cue's badge: a white runner on an orange disc with a light rim, in its own colours.
+Picture RunBadge(float size);
+// A golden star with a darker rim, in its own colours.
+Picture GoldStar(float size);
+
+}  // namespace content::ui

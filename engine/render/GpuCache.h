@@ -1,0 +1,59 @@
+#pragma once
+// The GPU copies of meshes and textures (internal to engine/render). Each copy follows its
+// source's revision, and goes when its source has been freed. GL names are kept as plain
+// integers so no GL type leaves the sources.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/ui/Texture2D.h"
+
+namespace eng::render_detail {
+
+struct GpuMesh {
+  uint32_t vao = 0, vbo = 0, ibo = 0;
+  struct Part {
+    uint32_t firstIndex = 0, indexCount = 0;
+  };
+  std::vector<Part> parts;
+  uint64_t revision = 0;
+};
+
+class GpuCache {
+ public:
+  GpuCache() = default;
+  GpuCache(const GpuCache&) = delete;
+  GpuCache& operator=(const GpuCache&) = delete;
+
+  // Uploads on first use and after a change; null for a mesh without triangles.
+  const GpuMesh* Mesh(const std::shared_ptr<const eng::Mesh>& mesh);
+  // The GL texture of a picture; `mipmaps` for pictures that may be drawn smaller than they are.
+  uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps);
+  // Frees the copies whose sources are gone.
+  void Sweep();
+  // Frees every copy (the context must be current).
+  void Clear();
+  size_t meshCount() const { return meshes_.size(); }
+  size_t textureCount() const { return textures_.size(); }
+
+ private:
+  struct MeshEntry {
+    std::weak_ptr<const eng::Mesh> source;
+    GpuMesh gpu;
+  };
+  struct TextureEntry {
+    std::weak_ptr<const Texture2D> source;
+    uint32_t name = 0;
+    uint64_t revision = 0;
+    int width = 0, height = 0;
+  };
+  void Upload(const eng::Mesh& mesh, GpuMesh& gpu);
+  static void Free(GpuMesh& gpu);
+
+  std::unordered_map<const eng::Mesh*, MeshEntry> meshes_;
+  std::unordered_map<const Texture2D*, TextureEntry> textures_;
+};
+
+}  // namespace eng::render_detail

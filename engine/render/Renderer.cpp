@@ -1,0 +1,575 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleQuads.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/RendererShaders.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/ViewMath.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace eng {
+
+using namespace render_detail;
+
+namespace {
+
+constexpr float kCasterReach = 60.f;  // how far towards the light shadow casters are looked for
+// Without any light the scene is lit by a sun from above and in front, so it stays readable.
+const Vector3 kDefaultLightDirection = Vector3{0.3f, -1.f, 0.45f}.Normalized();
+
+struct MeshUniforms {
+  GLint model, normalMatrix, viewProj, shadowMatrix, shadowNormalOffset, color, emission, unlit, specular, opaque, lightDir,
+      lightColor, ambientSky, ambientGround, cameraPos, shadowMap, shadowOn, shadowStrength, shadowTexel, shadowFade,
+      fog, fogColor;
+};
+struct ShadowUniforms {
+  GLint model, viewProj;
+};
+struct SkyUniforms {
+  GLint invViewProj, top, horizon, ground;
+};
+struct ParticleUniforms {
+  GLint viewProj, cameraPos, texture, fog, fogColor;
+};
+struct UIUniforms {
+  GLint screen, texture;
+};
+
+void SetMatrix(GLint location, const Matrix4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m); }
+void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// The upper 3x3 of the inverse transpose, for normals.
+void NormalMatrix(const Matrix4& model, float out[9]) {
+  const Matrix4 inv = model.Inverse();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r * 4 + c];
+}
+
+float Determinant3(const Matrix4& t) {
+  const float* m = t.m;
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
+  Bounds out = Bounds::Empty();
+  for (int i = 0; i < 8; ++i)
+    out.Encapsulate(m.MultiplyPoint({(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                     (i & 4) ? local.max.z : local.min.z}));
+  return out;
+}
+
+std::shared_ptr<Texture2D> SoftDisc(int size) {
+  auto t = Texture2D::Make(size, size, {255, 255, 255, 0});
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+      const float d = std::min(1.f, dx * dx + dy * dy);
+      const float a = (1 - d) * (1 - d);
+      t->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(a * 255.f))});
+    }
+  return t;
+}
+
+// One piece of a mesh renderer queued for drawing.
+struct DrawPart {
+  const MeshRenderer* renderer;
+  const GpuMesh* gpu;
+  Matrix4 model;
+  int part;
+  float distance;
+  bool mirrored;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool ready = false;
+  ShaderDialect dialect = ShaderDialect::Glsl330;
+  GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
+  MeshUniforms mu{};
+  ShadowUniforms su{};
+  SkyUniforms sku{};
+  ParticleUniforms pu{};
+  UIUniforms uu{};
+  GLuint emptyVao = 0;
+  GLuint particleVao = 0, particleVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+
+  GpuCache cache;
+  SpriteLibrary noSprites;  // without an engine
+  UIBatcher ui;
+  std::shared_ptr<const Texture2D> white = Texture2D::Make(1, 1);
+  std::shared_ptr<const Texture2D> disc = SoftDisc(64);
+  std::vector<UIDrawItem> drawList;
+  std::vector<ParticleVertex> particleVertices;
+  std::vector<DrawPart> opaque, transparent;
+
+  RenderStats stats;
+  std::deque<double> recent;
+  bool finishEachFrame = false;
+
+  bool Init(ShaderDialect d);
+  void Shutdown();
+  void Render(int w, int h);
+  bool EnsureShadowMap(int size);
+  void DrawSky(const Camera& cam, const Matrix4& viewProj);
+  Matrix4 DrawShadowMap(const RenderWorld& world, const Camera& cam, float aspect, Vector3 lightDir, float& texel);
+  void QueueScene(const RenderWorld& world, const Camera& cam, const Frustum& frustum);
+  void DrawParts(const std::vector<DrawPart>& parts);
+  void DrawParticles(const Camera& cam, const Matrix4& viewProj);
+  void DrawUI(int w, int h);
+  void Draw(GLenum mode, GLsizei count, GLenum type, const void* offset, int triangles) {
+    glDrawElements(mode, count, type, offset);
+    ++stats.drawCalls;
+    stats.triangles += triangles;
+  }
+};
+
+bool Renderer::Impl::Init(ShaderDialect d) {
+  dialect = d;
+  meshProgram = BuildProgram(kMeshShader, d);
+  shadowProgram = BuildProgram(kShadowShader, d);
+  skyProgram = BuildProgram(kSkyShader, d);
+  particleProgram = BuildProgram(kParticleShader, d);
+  uiProgram = BuildProgram(kUIShader, d);
+  if (!meshProgram || !shadowProgram || !skyProgram || !particleProgram || !uiProgram) {
+    Shutdown();
+    return false;
+  }
+  auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  GLuint p = meshProgram;
+  mu = {u(p, "uModel"),          u(p, "uNormalMatrix"),  u(p, "uViewProj"),   u(p, "uShadowMatrix"),
+        u(p, "uShadowNormalOffset"), u(p, "uColor"),     u(p, "uEmission"),   u(p, "uUnlit"),
+        u(p, "uSpecular"),       u(p, "uOpaque"),        u(p, "uLightDir"),      u(p, "uLightColor"), u(p, "uAmbientSky"),
+        u(p, "uAmbientGround"),  u(p, "uCameraPos"),     u(p, "uShadowMap"),  u(p, "uShadowOn"),
+        u(p, "uShadowStrength"), u(p, "uShadowTexel"),   u(p, "uShadowFade"), u(p, "uFog"),
+        u(p, "uFogColor")};
+  su = {u(shadowProgram, "uModel"), u(shadowProgram, "uViewProj")};
+  sku = {u(skyProgram, "uInvViewProj"), u(skyProgram, "uTop"), u(skyProgram, "uHorizon"), u(skyProgram, "uGround")};
+  pu = {u(particleProgram, "uViewProj"), u(particleProgram, "uCameraPos"), u(particleProgram, "uTexture"),
+        u(particleProgram, "uFog"), u(particleProgram, "uFogColor")};
+  uu = {u(uiProgram, "uScreen"), u(uiProgram, "uTexture")};
+
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<const void*>(offsetof(UIVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+  glBindVertexArray(0);
+  ready = true;
+  return true;
+}
+
+void Renderer::Impl::Shutdown() {
+  cache.Clear();
+  for (GLuint* prog : {&meshProgram, &shadowProgram, &skyProgram, &particleProgram, &uiProgram})
+    if (*prog) glDeleteProgram(*prog), *prog = 0;
+  for (GLuint* vao : {&emptyVao, &particleVao, &uiVao})
+    if (*vao) glDeleteVertexArrays(1, vao), *vao = 0;
+  for (GLuint* buf : {&particleVbo, &uiVbo, &uiIbo})
+    if (*buf) glDeleteBuffers(1, buf), *buf = 0;
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture), shadowTexture = 0;
+  shadowSize = 0;
+  ready = false;
+}
+
+bool Renderer::Impl::EnsureShadowMap(int size) {
+  size = std::clamp(size, 256, 4096);
+  if (shadowFbo && shadowSize == size) return true;
+  if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+  if (!shadowTexture) glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) {
+    Log::Error("[render] the shadow map cannot be made; drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFbo);
+    shadowFbo = 0;
+  }
+  shadowSize = complete ? size : 0;
+  return complete;
+}
+
+void Renderer::Impl::DrawSky(const Camera& cam, const Matrix4& viewProj) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram);
+  SetMatrix(sku.invViewProj, viewProj.Inverse());
+  // With fog the sky meets the fogged distance in the fog's colour, so the far edge of the
+  // ground never shows against it.
+  SetColor3(sku.top, cam.skyTopColor());
+  SetColor3(sku.horizon, cam.fog() ? cam.fogColor() : cam.skyHorizonColor());
+  SetColor3(sku.ground, cam.fog() ? cam.fogColor() : cam.skyGroundColor());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  ++stats.triangles;
+}
+
+Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& cam, float aspect, Vector3 lightDir,
+                                      float& texel) {
+  const RenderSettings& settings = world.settings();
+  const float distance = std::max(cam.nearClipPlane() + 1.f, std::min(settings.shadowDistance, cam.farClipPlane()));
+  ShadowView sv = FitDirectionalShadow(cam.transform().position(), cam.transform().rotation(), cam.fieldOfView(), aspect,
+                                       cam.nearClipPlane(), distance, lightDir, shadowSize, kCasterReach);
+  texel = sv.worldTexel;
+  const Frustum frustum = Frustum::FromMatrix(sv.viewProjection);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Thin and open shapes cast from both sides; the slope offset keeps lit faces free of acne.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  glUseProgram(shadowProgram);
+  SetMatrix(su.viewProj, sv.viewProjection);
+  for (MeshRenderer* r : world.renderers()) {
+    if (!r->castShadows() || !cam.ShowsLayer(r->gameObject().layer())) continue;
+    const GpuMesh* gpu = cache.Mesh(r->mesh());
+    if (!gpu) continue;
+    const Matrix4 model = r->transform().localToWorldMatrix();
+    if (!frustum.Intersects(TransformBounds(r->mesh()->bounds(), model))) continue;
+    SetMatrix(su.model, model);
+    glBindVertexArray(gpu->vao);
+    for (size_t part = 0; part < gpu->parts.size(); ++part) {
+      const auto& pr = gpu->parts[part];
+      if (pr.indexCount == 0 || r->material(static_cast<int>(part)).transparent) continue;
+      Draw(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
+           reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)),
+           static_cast<int>(pr.indexCount / 3));
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  // From clip space (-1..1) to the map's texture and depth range (0..1).
+  Matrix4 bias;
+  bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+  bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+  return bias * sv.viewProjection;
+}
+
+void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, const Frustum& frustum) {
+  opaque.clear();
+  transparent.clear();
+  const Vector3 eye = cam.transform().position();
+  for (MeshRenderer* r : world.renderers()) {
+    if (!cam.ShowsLayer(r->gameObject().layer())) continue;
+    const GpuMesh* gpu = cache.Mesh(r->mesh());
+    if (!gpu) continue;
+    const Matrix4 model = r->transform().localToWorldMatrix();
+    const Bounds box = TransformBounds(r->mesh()->bounds(), model);
+    if (!frustum.Intersects(box)) continue;
+    ++stats.meshRenderers;
+    const float distance = Vector3::Distance(box.center(), eye);
+    const bool mirrored = Determinant3(model) < 0;
+    for (size_t part = 0; part < gpu->parts.size(); ++part) {
+      if (gpu->parts[part].indexCount == 0) continue;
+      DrawPart d{r, gpu, model, static_cast<int>(part), distance, mirrored};
+      (r->material(static_cast<int>(part)).transparent ? transparent : opaque).push_back(d);
+    }
+  }
+  // Blended parts go furthest first, so nearer ones cover them.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawPart& a, const DrawPart& b) { return a.distance > b.distance; });
+}
+
+void Renderer::Impl::DrawParts(const std::vector<DrawPart>& parts) {
+  const GpuMesh* bound = nullptr;
+  const MeshRenderer* current = nullptr;
+  for (const DrawPart& d : parts) {
+    if (d.renderer != current) {
+      current = d.renderer;
+      SetMatrix(mu.model, d.model);
+      float nm[9];
+      NormalMatrix(d.model, nm);
+      glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, nm);
+      // A mirroring transform turns the corners' order round on screen.
+      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    }
+    if (d.gpu != bound) {
+      bound = d.gpu;
+      glBindVertexArray(d.gpu->vao);
+    }
+    const Material& m = d.renderer->material(d.part);
+    glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    SetColor3(mu.emission, m.emission);
+    glUniform1f(mu.unlit, m.unlit ? 1.f : 0.f);
+    glUniform1f(mu.specular, mathf::Clamp01(m.specular));
+    glUniform1f(mu.opaque, m.transparent ? 0.f : 1.f);
+    const auto& pr = d.gpu->parts[static_cast<size_t>(d.part)];
+    Draw(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
+         reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)),
+         static_cast<int>(pr.indexCount / 3));
+  }
+  glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
+  particleVertices.clear();
+  ParticleView view{cam.transform().position(), cam.transform().right().Normalized(), cam.transform().up().Normalized(),
+                    cam.cullingMask()};
+  stats.particles = BuildParticleQuads(Engine::Get().FindObjectsOfType<ParticleSystem>(), view, particleVertices);
+  if (particleVertices.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(particleProgram);
+  SetMatrix(pu.viewProj, viewProj);
+  const Vector3 eye = cam.transform().position();
+  glUniform3f(pu.cameraPos, eye.x, eye.y, eye.z);
+  glUniform3f(pu.fog, cam.EffectiveFogStart(), cam.EffectiveFogEnd(), cam.fog() ? 1.f : 0.f);
+  SetColor3(pu.fogColor, cam.fogColor());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cache.Texture(disc, true));
+  glUniform1i(pu.texture, 0);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+               particleVertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(particleVertices.size() / 3);
+}
+
+void Renderer::Impl::DrawUI(int w, int h) {
+  Engine& engine = Engine::Get();
+  CollectDrawList(drawList);
+  RenderWorld* world = RenderWorld::Find();
+  ui.Build(drawList, world ? world->sprites() : noSprites, engine.time().unscaledTime);
+  stats.uiQuads = ui.shapeCount();
+  if (ui.batches().empty()) return;
+  // The UI is laid out for the engine's screen size; a framebuffer of another size (a high
+  // density display) shows it scaled.
+  const float uiW = engine.screenWidth() > 0 ? static_cast<float>(engine.screenWidth()) : static_cast<float>(w);
+  const float uiH = engine.screenHeight() > 0 ? static_cast<float>(engine.screenHeight()) : static_cast<float>(h);
+  const float sx = static_cast<float>(w) / uiW, sy = static_cast<float>(h) / uiH;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(uiProgram);
+  glUniform2f(uu.screen, uiW, uiH);
+  glUniform1i(uu.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UIVertex)), ui.vertices().data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
+               ui.indices().data(), GL_STREAM_DRAW);
+  for (const UIBatch& b : ui.batches()) {
+    if (b.indexCount == 0) continue;
+    const int x0 = static_cast<int>(std::floor(b.clip.xMin() * sx)), y0 = static_cast<int>(std::floor(b.clip.yMin() * sy));
+    const int x1 = static_cast<int>(std::ceil(b.clip.xMax() * sx)), y1 = static_cast<int>(std::ceil(b.clip.yMax() * sy));
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    const bool atlas = b.texture == ui.fonts().atlas();
+    glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture ? b.texture : white, !atlas));
+    Draw(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+         reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)),
+         static_cast<int>(b.indexCount / 3));
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::Render(int w, int h) {
+  const auto start = std::chrono::steady_clock::now();
+  stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = 0;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  Engine* engine = Engine::TryGet();
+  RenderWorld* world = engine ? RenderWorld::Find() : nullptr;
+  Camera* cam = world ? world->mainCamera() : nullptr;
+  if (!cam || w <= 0 || h <= 0) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const Matrix4 viewProj = cam->viewProjectionMatrix(aspect);
+    const Color bg = cam->clearFlags() == CameraClear::SolidColor ? cam->backgroundColor()
+                     : cam->fog()                                 ? cam->fogColor()
+                                                                  : cam->skyHorizonColor();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam->clearFlags() == CameraClear::SkyGradient) DrawSky(*cam, viewProj);
+
+    Light* light = world->mainLight();
+    const Vector3 lightDir = light ? light->direction() : kDefaultLightDirection;
+    const Color lc = light ? light->color() : Color::White();
+    const float li = light ? light->intensity() : 0.9f;
+    const bool shadows = light && light->shadows() && light->shadowStrength() > 0 &&
+                         EnsureShadowMap(world->settings().shadowMapSize);
+    Matrix4 shadowMatrix;
+    float texel = 0;
+    if (shadows) shadowMatrix = DrawShadowMap(*world, *cam, aspect, lightDir, texel);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, w, h);
+
+    QueueScene(*world, *cam, Frustum::FromMatrix(viewProj));
+    const RenderSettings& rs = world->settings();
+    const float shadowReach = std::min(rs.shadowDistance, cam->farClipPlane());
+    glUseProgram(meshProgram);
+    SetMatrix(mu.viewProj, viewProj);
+    SetMatrix(mu.shadowMatrix, shadowMatrix);
+    glUniform1f(mu.shadowNormalOffset, texel * 1.5f);
+    glUniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    SetColor3(mu.ambientSky, rs.ambientSky);
+    SetColor3(mu.ambientGround, rs.ambientGround);
+    const Vector3 eye = cam->transform().position();
+    glUniform3f(mu.cameraPos, eye.x, eye.y, eye.z);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glUniform1i(mu.shadowMap, 1);
+    glUniform1f(mu.shadowOn, shadows ? 1.f : 0.f);
+    glUniform1f(mu.shadowStrength, light ? light->shadowStrength() : 0.f);
+    const float texelUv = shadowSize > 0 ? 1.f / static_cast<float>(shadowSize) : 0.f;
+    glUniform2f(mu.shadowTexel, texelUv, texelUv);
+    glUniform2f(mu.shadowFade, shadowReach * 0.8f, shadowReach);
+    glUniform3f(mu.fog, cam->EffectiveFogStart(), cam->EffectiveFogEnd(), cam->fog() ? 1.f : 0.f);
+    SetColor3(mu.fogColor, cam->fogColor());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawParts(opaque);
+    if (!transparent.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      DrawParts(transparent);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    DrawParticles(*cam, viewProj);
+  }
+  if (engine) DrawUI(w, h);
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  if (++stats.frames % 120 == 0) cache.Sweep();
+  if (finishEachFrame) glFinish();
+  stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  recent.push_back(stats.drawMs);
+  if (recent.size() > 60) recent.pop_front();
+  double sum = 0;
+  for (double v : recent) sum += v;
+  stats.averageDrawMs = sum / static_cast<double>(recent.size());
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(ShaderDialect dialect) {
+  if (impl_->ready) return true;
+  return impl_->Init(dialect);
+}
+bool Renderer::initialized() const { return impl_->ready; }
+void Renderer::Shutdown() {
+  if (impl_->ready) impl_->Shutdown();
+}
+
+void Renderer::Render(int screenWidth, int screenHeight) {
+  if (!impl_->ready) return;
+  impl_->Render(screenWidth, screenHeight);
+}
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::SetFinishEachFrame(bool on) { impl_->finishEachFrame = on; }
+FontLibrary& Renderer::fonts() { return impl_->ui.fonts(); }
+
+std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) const {
+  if (!impl_->ready || width <= 0 || height <= 0) return {};
+  std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int screenWidth, int screenHeight) const {
+  std::vector<uint8_t> pixels = ReadPixels(0, 0, screenWidth, screenHeight);
+  if (pixels.empty()) {
+    Log::Error("[render] no picture to save to " + path);
+    return false;
+  }
+  // What shows on the screen is opaque, whatever alpha the framebuffer kept.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return WritePng(path, screenWidth, screenHeight, pixels);
+}
+
+}  // namespace eng

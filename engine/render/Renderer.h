@@ -1,0 +1,66 @@
+#pragma once
+// Draws the running engine's scene with OpenGL, once a frame, into the current framebuffer:
+// the main camera's sky (gradient or colour), every live mesh renderer the camera's mask shows
+// (lit by the main light with a soft shadow map, fogged), particle systems as camera-facing
+// quads, then the UI from the draw list on top.
+//
+// Needs a current GL 3.3 core (or GLES 3.0) context from Init until Shutdown; the shaders differ
+// only in their version line between the two. GL types stay inside the sources.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/UIBatcher.h"
+
+namespace eng {
+
+enum class ShaderDialect { Glsl330, GlslEs300 };
+
+// What the last frame cost. Draw time is the CPU time of Render (GL calls queue work; with
+// `finishEachFrame` it also waits for the GPU, so it measures the whole draw).
+struct RenderStats {
+  double drawMs = 0;
+  double averageDrawMs = 0;  // over the last 60 frames
+  int drawCalls = 0;
+  int triangles = 0;
+  int meshRenderers = 0;  // drawn this frame (after culling)
+  int particles = 0;
+  int uiQuads = 0;
+  int64_t frames = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the GL objects; false (logged) when that fails. Call with a
+  // current context.
+  bool Init(ShaderDialect dialect = ShaderDialect::Glsl330);
+  bool initialized() const;
+  // Frees the GL objects (the context must still be current); the destructor does nothing GL.
+  void Shutdown();
+
+  // Draws a frame for a screen (framebuffer) of this size in pixels.
+  void Render(int screenWidth, int screenHeight);
+
+  const RenderStats& stats() const;
+  void SetFinishEachFrame(bool on);
+
+  // The UI's font families (sprite names are resolved through RenderWorld::sprites()).
+  FontLibrary& fonts();
+
+  // The framebuffer's pixels, RGBA, bottom row first; empty without a context.
+  std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
+  // ReadPixels of the whole screen written as a PNG; false (logged) on failure.
+  bool SaveScreenshot(const std::string& path, int screenWidth, int screenHeight) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#include "game/input/SwipeControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Touches.h"
+
+namespace game {
+
+float SwipeControl::Now() { return eng::Time::realtimeSinceStartup(); }
+
+void SwipeControl::Setup() {
+  if (itemWidth > 0) partFactor = 1.f / itemWidth;
+  else eng::Log::Error("SwipeControl: itemWidth must be above 0; the pager keeps 1 page per pixel", &gameObject());
+  smoothValue = static_cast<float>(currentValue);
+  currentValue = startValue;
+}
+
+float SwipeControl::GetAvgValue(std::span<const float> arr) {
+  if (arr.empty()) return 0;
+  float sum = 0;
+  for (float v : arr) sum += v;
+  return sum / static_cast<float>(arr.size());
+}
+
+void SwipeControl::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
+
+void SwipeControl::Start() {
+  // Without this the first glide would cover all the time since start-up and jump to the page.
+  realtimeStamp = Now();
+  if (!skipAutoSetup) Setup();
+}
+
+void SwipeControl::StartDrag(float x) {
+  smoothStartPos = smoothValue + x * partFactor;
+  FillArrayWithValue(prevSmoothValue, smoothValue);
+}
+
+void SwipeControl::DragUpdate(float x) {
+  smoothValue = smoothStartPos - x * partFactor;
+  smoothValue = std::clamp(smoothValue, -kOverPull, static_cast<float>(maxValue) + kOverPull);
+}
+
+void SwipeControl::PushHistory() {
+  std::copy_backward(prevSmoothValue.begin(), prevSmoothValue.end() - 1, prevSmoothValue.end());
+  prevSmoothValue[0] = smoothValue;
+}
+
+void SwipeControl::SnapDecision() {
+  const float avg = GetAvgValue(prevSmoothValue);
+  const float projected = smoothValue + (smoothValue - avg);
+  if (!(std::fabs(static_cast<float>(currentValue) - projected) > smoothDragOffset)) return;
+  // Bounded before the conversion so a wild fling cannot overflow the page number; the clamp
+  // to the page range below gives the same page either way.
+  const float bounded = std::clamp(projected, -1.f, static_cast<float>(maxValue) + 1.f);
+  currentValue = static_cast<int>(std::nearbyint(bounded));  // halves go to the even page
+  xVelocity = smoothValue - avg;
+  currentValue = std::clamp(currentValue, 0, std::max(maxValue, 0));
+}
+
+void SwipeControl::PointerPath() {
+  const bool held = eng::Touches::GetMouseButton(0);
+  const bool wentDown = eng::Touches::GetMouseButtonDown(0);
+  const bool released = eng::Touches::GetMouseButtonUp(0);
+  if (!held && !released) return;
+  pos = eng::Touches::mousePosition();
+  if (wentDown) mouseStartArea = 1;
+  else if (mouseStartArea != 1) return;
+  touched = true;
+  if (wentDown) {
+    mStartPos = pos;
+    StartDrag(pos.x);
+  }
+  DragUpdate(pos.x);
+  if (released) {
+    if ((pos - mStartPos).SqrMagnitude() >= kPointerMinSqrDistance) SnapDecision();
+    mouseStartArea = 0;
+  }
+  PushHistory();
+}
+
+void SwipeControl::TouchPath() {
+  const int count = eng::Touches::touchCount();
+  for (int i = 0; i < count; ++i) {
+    const eng::Touch& t = eng::Touches::GetTouch(i);
+    // Fingers past the slots have no state to keep; they leave the pager alone.
+    if (t.fingerId < 0 || t.fingerId >= kFingerSlots) continue;
+    int& area = fingerStartArea[static_cast<size_t>(t.fingerId)];
+    pos = t.position;
+    const bool began = t.phase == eng::TouchPhase::Began;
+    const bool ended = t.phase == eng::TouchPhase::Ended;
+    if (began) {
+      area = 1;
+      eng::Log::Info("hit!", &gameObject());
+    }
+    if (area == 1) {
+      touched = true;
+      if (began) StartDrag(pos.x);
+      DragUpdate(pos.x);
+      if (ended) SnapDecision();
+      PushHistory();
+    }
+    if (ended || t.phase == eng::TouchPhase::Canceled) area = 0;
+  }
+}
+
+void SwipeControl::Update() {
+  if (!controlEnabled) return;
+  touched = false;
+  if (allowInput) {
+    PointerPath();
+    TouchPath();
+    if (touched) {
+      realtimeStamp = Now();
+      return;
+    }
+  }
+  const float now = Now();
+  smoothValue = eng::mathf::SmoothDamp(smoothValue, static_cast<float>(currentValue), xVelocity, kSmoothTime,
+                                       now - realtimeStamp, maxSpeed);
+  realtimeStamp = now;
+}
+
+std::optional<SwipeControl::DebugLabel> SwipeControl::GetDebugLabel() const {
+  if (!debug || eng::Touches::touchCount() == 0) return std::nullopt;
+  const eng::Touch& first = eng::Touches::GetTouch(0);
+  DebugLabel label;
+  label.x = first.position.x + 15.f;
+  label.y = static_cast<float>(eng::Engine::Get().screenHeight()) - first.position.y - 60.f;
+  char text[64];
+  std::snprintf(text, sizeof text, "pos : (%.1f, %.1f)", static_cast<double>(pos.x), static_cast<double>(pos.y));
+  label.text = text;
+  return label;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/screens/GuiController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "game/Instance.h"
+
+namespace game {
+namespace {
+eng::Ref<GuiController> g_instance;
+eng::Ref<eng::Canvas> g_guiCam;
+}  // namespace
+
+GuiController* GuiController::Instance() { return FindInstance(g_instance); }
+
+eng::Canvas* GuiController::GetGuiCam() {
+  if (eng::Canvas* c = g_guiCam.get()) return c;
+  GuiController* root = Instance();
+  g_guiCam = eng::Ref<eng::Canvas>(root ? root->gameObject().GetComponent<eng::Canvas>() : nullptr);
+  return g_guiCam.get();
+}
+
+void GuiController::Awake() {
+  // The game is laid out for portrait only: a landscape screen is turned.
+  eng::Engine& e = eng::Engine::Get();
+  if (e.screenWidth() > e.screenHeight()) {
+    eng::Log::Info("GuiController: turning the screen to portrait");
+    e.SetScreenSize(e.screenHeight(), e.screenWidth());
+  }
+  g_instance = eng::Ref<GuiController>(this);
+  thisTrans = eng::Ref<eng::Transform>(transform());
+}
+
+}  // namespace game

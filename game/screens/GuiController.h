@@ -1,0 +1,28 @@
+#pragma once
+// The UI root: keeps the screen in portrait and supplies the UI's view, the canvas on the same
+// object, to the screens.
+#include "engine/core/Component.h"
+
+namespace eng {
+class Canvas;
+}
+
+namespace game {
+
+class GuiController : public eng::Component {
+ public:
+  ENG_COMPONENT(GuiController)
+
+  static GuiController* Instance();
+  // The canvas on the UI root, looked up on first use and again once the cached one is gone.
+  static eng::Canvas* GetGuiCam();
+
+  void Awake() override;
+  void Reset() { isEnabled = false; }
+  void InitGame() { isEnabled = true; }
+
+  bool isEnabled = false;
+  eng::Ref<eng::Transform> thisTrans;
+};
+
+}  // namespace game

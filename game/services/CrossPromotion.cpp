@@ -1,0 +1,143 @@
+#include "game/services/CrossPromotion.h"
+
+#include <cassert>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/web/Url.h"
+#include "engine/web/WebRequest.h"
+#include "game/Instance.h"
+#include "game/services/WebLinks.h"
+
+namespace game {
+namespace {
+
+eng::Ref<CrossPromotion> g_instance;
+
+// A reply is logged whole up to this size; a longer one is cut, with its length, to keep the log
+// readable.
+constexpr size_t kLoggedBodyBytes = 2000;
+
+std::string Member(const nlohmann::json& reply, const char* key) {
+  auto it = reply.find(key);
+  if (it == reply.end() || it->is_null()) return {};
+  return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+[[maybe_unused]] bool IsSelfOrParent(const eng::GameObject& panel, const eng::GameObject& self) {
+  for (eng::Transform* t = &self.transform(); t; t = t->parent())
+    if (&t->gameObject() == &panel) return true;
+  return false;
+}
+
+}  // namespace
+
+CrossPromotion* CrossPromotion::Instance() { return FindInstance(g_instance); }
+
+void CrossPromotion::Awake() {
+  g_instance = eng::Ref<CrossPromotion>(this);
+  const eng::BuildSettings& build = eng::Engine::Get().app().build();
+  if (gameLink.empty()) gameLink = build.Get(kDeveloperPageSetting);
+  const std::string service = eng::Url::TrimTrailingSlashes(build.Get(kServiceSetting));
+  if (!service.empty()) {
+    if (baseURL.empty()) baseURL = service + kPromoPath;
+    if (imageURL.empty()) imageURL = service + kImagePath;
+  }
+}
+
+void CrossPromotion::Start() {
+  assert(!(parentObject && IsSelfOrParent(*parentObject, gameObject())) &&
+         "the promotion panel must be a separate object below or beside the CrossPromotion component");
+  HideCrossPromo();
+  StartCoroutine(GetPromo());
+}
+
+void CrossPromotion::Update() {
+  if (isPromoShown && eng::Keyboard::GetKeyDown(eng::Key::Escape)) HideCrossPromo();
+}
+
+void CrossPromotion::RemapRefs(eng::RefRemap& r) {
+  r(txtGameName);
+  r(txtGameDescription);
+  r(gameImage);
+  r(parentObject);
+}
+
+void CrossPromotion::ShowCrossPromo() {
+  OnDebugLog("call in show cross promo");
+  isPromoShown = true;
+  if (parentObject) parentObject->SetActive(true);
+}
+
+void CrossPromotion::HideCrossPromo() {
+  isPromoShown = false;
+  if (parentObject) parentObject->SetActive(false);
+}
+
+void CrossPromotion::ButtonClick(const eng::GameObject& button) {
+  if (!isPromoShown) return;
+  if (button.name() == "Back")
+    HideCrossPromo();
+  else if (button.name() == "PlayNow")
+    WebLinks::Open(gameLink);
+}
+
+void CrossPromotion::OnDebugLog(const std::string& msg) const {
+  if (isLogEnabled) eng::Log::Info(crossPromoTag + msg, &gameObject());
+}
+
+void CrossPromotion::ProcessData() {
+  if (txtGameName) txtGameName->SetText(gameName);
+  if (txtGameDescription) txtGameDescription->SetText(gameDesc);
+}
+
+eng::Routine CrossPromotion::GetPromo() {
+  const std::string& identifier = eng::Engine::Get().app().identifier();
+  OnDebugLog(identifier);
+  if (baseURL.empty()) {
+    OnDebugLog("no promotion service address in the build settings; nothing fetched");
+    co_return;
+  }
+  // The request is released when this routine ends, whichever way it ends.
+  auto request = eng::WebRequest::Get(baseURL + eng::Url::Encode(identifier));
+  request->Send();
+  while (!request->isDone()) co_await eng::NextFrame{};
+
+  if (request->result() != eng::WebResult::Success) {
+    OnDebugLog(request->error());
+    co_return;
+  }
+  const std::string& body = request->text();
+  OnDebugLog(body.size() <= kLoggedBodyBytes
+                 ? body
+                 : body.substr(0, kLoggedBodyBytes) + "... (" + std::to_string(body.size()) + " bytes)");
+  nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (!reply.is_object()) {
+    OnDebugLog("the promotion reply is not a JSON object; nothing changed");
+    co_return;
+  }
+  gameName = Member(reply, "title");
+  gameDesc = Member(reply, "desc");
+  gameLink = Member(reply, "game_url");
+  StartCoroutine(GetPromoImage(Member(reply, "image")));
+}
+
+eng::Routine CrossPromotion::GetPromoImage(std::string finalUrl) {
+  auto request = eng::WebRequest::GetTexture(imageURL + eng::Url::EncodePath(finalUrl));
+  request->Send();
+  while (!request->isDone()) co_await eng::NextFrame{};
+
+  if (request->result() != eng::WebResult::Success) {
+    OnDebugLog(request->error());
+    co_return;
+  }
+  if (gameImage) gameImage->SetTexture(request->texture());
+  ProcessData();
+}
+
+}  // namespace game

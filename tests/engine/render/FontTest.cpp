@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/UIBatcher.h"
+
+namespace {
+
+using namespace eng;
+
+struct Fonts : ::testing::Test {
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+};
+
+TEST_F(Fonts, NamesAndStylesFallBackToTheDefaultFamily) {
+  FontLibrary fonts;
+  const FontFace* regular = fonts.Face(FontLibrary::kDefaultFamily, FontStyle::Normal);
+  const FontFace* bold = fonts.Face(FontLibrary::kDefaultFamily, FontStyle::Bold);
+  ASSERT_NE(regular, nullptr) << "DejaVu Sans comes with the system's fonts";
+  ASSERT_NE(bold, nullptr);
+  EXPECT_NE(regular, bold);
+  EXPECT_EQ(fonts.Face("", FontStyle::Normal), regular);
+  EXPECT_EQ(fonts.Face("Arial", FontStyle::Bold), bold) << "an unknown name keeps its style";
+  LogCapture log;
+  fonts.RegisterFamily("Broken", "/no/such/font.ttf");
+  EXPECT_EQ(fonts.Face("Broken", FontStyle::Normal), regular);
+  EXPECT_TRUE(log.ContainsSubstring("/no/such/font.ttf"));
+  EXPECT_GT(regular->Advance(U'W', 40), regular->Advance(U'i', 40));
+  EXPECT_GT(regular->Ascent(40), 0);
+  EXPECT_LT(regular->Descent(40), 0);
+}
+
+// Coverage inside a glyph's atlas rectangle: a stale rectangle (from before the atlas restarted)
+// would read empty or another glyph's ink.
+int InkIn(const Texture2D& atlas, const Rect& uv) {
+  int ink = 0;
+  const int x0 = static_cast<int>(uv.xMin() * static_cast<float>(atlas.width()));
+  const int y0 = static_cast<int>(uv.yMin() * static_cast<float>(atlas.height()));
+  const int x1 = static_cast<int>(uv.xMax() * static_cast<float>(atlas.width()));
+  const int y1 = static_cast<int>(uv.yMax() * static_cast<float>(atlas.height()));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) ink += atlas.GetPixel(x, y).a > 0;
+  return ink;
+}
+
+TEST_F(Fonts, AFullAtlasStartsOverAndTheFrameIsLaidOutAgain) {
+  UIBatcher batcher;
+  SpriteLibrary sprites;
+  Text text;
+  UIDrawItem item;
+  item.graphic = &text;
+  item.rect = {0, 0, 100000, 100000};
+  item.clip = item.rect;
+  item.color = Color::White();
+  // The capitals take most of the atlas; the small letters then do not fit beside them.
+  text.SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  text.SetFontSize(200);
+  batcher.Build({item}, sprites, 0);
+  ASSERT_EQ(batcher.fonts().atlasResets(), 0) << "the capitals alone fit";
+  text.SetText("abcdefghijklmnopqrstuvwxyz");
+  text.SetFontSize(240);
+  batcher.Build({item}, sprites, 0);
+  ASSERT_EQ(batcher.fonts().atlasResets(), 1) << "the small letters fill it up once";
+  const Texture2D& atlas = *batcher.fonts().atlas();
+  std::vector<Rect> uvs;
+  for (size_t i = 0; i + 3 < batcher.indices().size(); i += 6) {
+    const UIVertex& a = batcher.vertices()[batcher.indices()[i]];
+    const UIVertex& c = batcher.vertices()[batcher.indices()[i + 2]];
+    uvs.push_back(Rect::MinMax(std::min(a.uv.x, c.uv.x), std::min(a.uv.y, c.uv.y), std::max(a.uv.x, c.uv.x),
+                               std::max(a.uv.y, c.uv.y)));
+  }
+  ASSERT_EQ(static_cast<int>(uvs.size()), batcher.shapeCount());
+  // Every letter differs, so each needs a place of its own in the atlas as it now is; places
+  // from before the restart would overlap the new ones.
+  for (size_t i = 0; i < uvs.size(); ++i) {
+    EXPECT_GT(InkIn(atlas, uvs[i]), 0) << "glyph " << i;
+    for (size_t k = i + 1; k < uvs.size(); ++k)
+      EXPECT_TRUE(uvs[i].Intersect(uvs[k]).empty()) << "glyphs " << i << " and " << k << " share atlas space";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/Mesh.h"
+
+namespace {
+
+using namespace eng;
+
+struct BuilderCase {
+  std::string name;
+  Mesh mesh;
+  int vertices;
+  int triangles;
+  Vector3 min, max;
+};
+
+void ExpectNear(Vector3 a, Vector3 b, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+// Every triangle's front (clockwise corners) must face the way its vertex normals point, and on
+// a convex shape centred on the origin, away from the centre.
+void ExpectOutwardFronts(const Mesh& m, const std::string& what, bool convexAboutOrigin) {
+  const auto& p = m.positions();
+  const auto& n = m.normals();
+  for (int part = 0; part < m.partCount(); ++part) {
+    const auto& idx = m.indices(part);
+    ASSERT_EQ(idx.size() % 3, 0u) << what;
+    for (size_t t = 0; t < idx.size(); t += 3) {
+      const Vector3 a = p[idx[t]], b = p[idx[t + 1]], c = p[idx[t + 2]];
+      const Vector3 face = Vector3::Cross(b - a, c - a);
+      ASSERT_GT(face.Magnitude(), 0) << what << ": triangle " << t / 3 << " has no area";
+      const Vector3 vn = n[idx[t]] + n[idx[t + 1]] + n[idx[t + 2]];
+      EXPECT_GT(Vector3::Dot(face, vn), 0) << what << ": triangle " << t / 3 << " faces against its normals";
+      if (convexAboutOrigin) {
+        EXPECT_GT(Vector3::Dot(face, (a + b + c) / 3.f), 0) << what << ": triangle " << t / 3 << " faces inward";
+      }
+    }
+  }
+}
+
+TEST(MeshBuilders, CountsBoundsNormalsAndWinding) {
+  std::vector<BuilderCase> cases;
+  cases.push_back({"box", Mesh::Box({2, 4, 6}), 24, 12, {-1, -2, -3}, {1, 2, 3}});
+  cases.push_back({"sphere", Mesh::Sphere(1, 16, 12), 13 * 17, 2 * 16 * 11, {-1, -1, -1}, {1, 1, 1}});
+  cases.push_back({"capsule", Mesh::Capsule(0.5f, 2, 16, 4), 10 * 17, 16 * 4 * 4, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}});
+  // As short as it can be: the two caps meet and no side band is left between them.
+  cases.push_back({"capsule without side", Mesh::Capsule(0.5f, 0.2f, 16, 4), 9 * 17, 2 * 16 + 6 * 32,
+                   {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+  cases.push_back({"cylinder", Mesh::Cylinder(1, 2, 16), 34 + 2 * 17, 32 + 2 * 16, {-1, -1, -1}, {1, 1, 1}});
+  cases.push_back({"cone", Mesh::Cylinder(1, 2, 16, 0), 34 + 17, 16 + 16, {-1, -1, -1}, {1, 1, 1}});
+  cases.push_back({"plane", Mesh::Plane(4, 6, 2), 9, 8, {-2, 0, -3}, {2, 0, 3}});
+  for (const BuilderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.mesh.vertexCount(), c.vertices);
+    EXPECT_EQ(c.mesh.triangleCount(), c.triangles);
+    EXPECT_EQ(c.mesh.normals().size(), c.mesh.positions().size());
+    for (Vector3 n : c.mesh.normals()) EXPECT_NEAR(n.Magnitude(), 1.f, 1e-4f) << c.name << ": normal not unit length";
+    ExpectNear(c.mesh.bounds().min, c.min, c.name + " bounds min");
+    ExpectNear(c.mesh.bounds().max, c.max, c.name + " bounds max");
+    ExpectOutwardFronts(c.mesh, c.name, c.name != "plane");
+  }
+}
+
+TEST(MeshBuilders, ConeSideNormalsLeanUp) {
+  // A cone's side faces partly upward; flat side normals would light it like a cylinder.
+  Mesh cone = Mesh::Cylinder(1, 1, 8, 0);
+  EXPECT_NEAR(cone.normals()[0].y, std::sqrt(0.5f), 1e-4f);
+}
+
+TEST(MeshCompose, AppendPlacesPartsAndTurnsNormals) {
+  Mesh body;
+  body.Append(Mesh::Box({1, 1, 1}), Vector3{0, 1, 0}, {}, Vector3::One(), 0);
+  body.Append(Mesh::Sphere(0.5f, 8, 6), Vector3{0, 2, 0}, {}, Vector3::One(), 2);
+  EXPECT_EQ(body.partCount(), 3) << "parts up to the one named are made";
+  EXPECT_EQ(body.indices(1).size(), 0u);
+  EXPECT_EQ(body.triangleCount(), 12 + 2 * 8 * 5);
+  ExpectNear(body.bounds().min, {-0.5f, 0.5f, -0.5f}, "composed min");
+  ExpectNear(body.bounds().max, {0.5f, 2.5f, 0.5f}, "composed max");
+
+  // A box turned a quarter about y: its +x face now looks along -z.
+  Mesh turned;
+  turned.Append(Mesh::Box({1, 1, 1}), Vector3{}, Quaternion::Euler(0, 90, 0));
+  ExpectNear(turned.normals()[0], Quaternion::Euler(0, 90, 0) * Vector3::Right(), "turned normal");
+  ExpectOutwardFronts(turned, "turned box", true);
+}
+
+TEST(MeshCompose, ScaledAndMirroredTransformsKeepFrontsOutward) {
+  // A squashed sphere: normals follow the inverse transpose and stay unit length.
+  Mesh squashed;
+  squashed.Append(Mesh::Sphere(1, 12, 8), Vector3{}, {}, Vector3{2, 0.5f, 1});
+  for (Vector3 n : squashed.normals()) EXPECT_NEAR(n.Magnitude(), 1.f, 1e-4f);
+  ExpectOutwardFronts(squashed, "squashed sphere", true);
+
+  Mesh mirrored;
+  mirrored.Append(Mesh::Box({1, 2, 3}), Vector3{}, {}, Vector3{-1, 1, 1});
+  ExpectOutwardFronts(mirrored, "mirrored box", true);
+  Mesh moved = Mesh::Box({1, 1, 1});
+  moved.ApplyTransform(Matrix4::TRS({0, 0, 0}, {}, {1, -1, 1}));
+  ExpectOutwardFronts(moved, "box flipped in place", true);
+}
+
+TEST(MeshCompose, VertexColoursFillWhiteWhereMissing) {
+  Mesh m = Mesh::Box({1, 1, 1});
+  EXPECT_FALSE(m.hasColors());
+  Mesh red = Mesh::Box({1, 1, 1});
+  red.SetColor({1, 0, 0, 1});
+  m.Append(red, Vector3{2, 0, 0});
+  ASSERT_EQ(m.colors().size(), m.positions().size());
+  EXPECT_EQ(m.colors().front(), Color::White()) << "the first box had no colours: white";
+  EXPECT_EQ(m.colors().back(), (Color{1, 0, 0, 1}));
+  m.AddVertex({}, Vector3::Up());
+  EXPECT_EQ(m.colors().back(), Color::White());
+}
+
+TEST(MeshCompose, EveryChangeBumpsTheRevisionAndCopiesAreNewMeshes) {
+  Mesh m = Mesh::Box({1, 1, 1});
+  const uint64_t r = m.revision();
+  const Bounds before = m.bounds();
+  m.ApplyTransform(Matrix4::TRS({0, 5, 0}, {}, Vector3::One()));
+  EXPECT_GT(m.revision(), r);
+  EXPECT_NEAR(m.bounds().min.y, before.min.y + 5, 1e-5f) << "the cached bounds follow the change";
+  Mesh copy = m;
+  EXPECT_NE(copy.id(), m.id());
+  m.Append(m);
+  EXPECT_EQ(m.triangleCount(), 24) << "appending a mesh to itself doubles it";
+}
+
+}  // namespace

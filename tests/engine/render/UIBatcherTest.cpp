@@ -1,0 +1,232 @@
+// The CPU half of drawing the UI: draw-list items to screen-space triangles and batches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/UIBatcher.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using namespace eng;
+
+const Rect kScreen{0, 0, 1080, 1920};
+
+UIDrawItem Item(const Graphic& g, Rect rect, Color color = Color::White(), Rect clip = kScreen) {
+  UIDrawItem i;
+  i.graphic = &g;
+  i.rect = rect;
+  i.clip = clip;
+  i.color = color;
+  return i;
+}
+
+Rect VertexBounds(const UIBatcher& b, uint32_t firstIndex, uint32_t count) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (uint32_t i = firstIndex; i < firstIndex + count; ++i) {
+    Vector2 p = b.vertices()[b.indices()[i]].position;
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return Rect::MinMax(x0, y0, x1, y1);
+}
+
+struct Batcher : ::testing::Test {
+  UIBatcher batcher;
+  SpriteLibrary sprites;
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+  void Build(const std::vector<UIDrawItem>& items, double time = 0) { batcher.Build(items, sprites, time); }
+};
+
+TEST_F(Batcher, SimpleImageIsOneTintedQuadOverItsRect) {
+  Image image;
+  Build({Item(image, {10, 20, 100, 50}, {1, 0.5f, 0, 0.8f})});
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  EXPECT_EQ(batcher.vertices().size(), 4u);
+  EXPECT_EQ(batcher.indices().size(), 6u);
+  EXPECT_EQ(batcher.batches()[0].texture, nullptr) << "no sprite: a plain rectangle";
+  EXPECT_EQ(VertexBounds(batcher, 0, 6), (Rect{10, 20, 100, 50}));
+  for (const UIVertex& v : batcher.vertices()) EXPECT_EQ(v.color, (Color{1, 0.5f, 0, 0.8f}));
+}
+
+TEST_F(Batcher, FilledImagesDrawTheirFillShape) {
+  Image bar;
+  bar.SetType(ImageType::Filled);
+  bar.SetFillMethod(FillMethod::Horizontal);
+  bar.SetFillAmount(0.25f);
+  Image dial;
+  dial.SetType(ImageType::Filled);
+  dial.SetFillAmount(0.6f);
+  Image empty;
+  empty.SetType(ImageType::Filled);
+  empty.SetFillAmount(0);
+  Build({Item(bar, {0, 0, 400, 40}), Item(dial, {500, 500, 100, 100}), Item(empty, {0, 0, 10, 10})});
+  EXPECT_EQ(VertexBounds(batcher, 0, 6), (Rect{0, 0, 100, 40})) << "a quarter of the bar from the left";
+  EXPECT_FLOAT_EQ(batcher.vertices()[1].uv.x, 0.25f) << "the sprite is cut, not squeezed";
+  const size_t dialPoints = dial.FillShape().size();
+  EXPECT_EQ(batcher.vertices().size(), 4 + dialPoints);
+  EXPECT_EQ(batcher.indices().size(), 6 + 3 * (dialPoints - 2)) << "the radial shape is a fan from its first point";
+  EXPECT_EQ(batcher.shapeCount(), 2) << "nothing of an empty fill";
+}
+
+TEST_F(Batcher, SpritesResolveByTextureThenNameAndKeepAspect) {
+  auto wide = Texture2D::Make(200, 100);
+  sprites.Register("Wide", wide);
+  Image named;
+  named.SetSprite({"Wide", nullptr, {0, 0, 1, 1}});
+  named.SetPreserveAspect(true);
+  auto own = Texture2D::Make(8, 8);
+  Image carried;
+  carried.SetSprite({"Wide", own, {0.5f, 0, 0.5f, 1}});
+  Image unknown;
+  unknown.SetSprite({"Missing", nullptr, {0, 0, 1, 1}});
+  LogCapture log;
+  Build({Item(named, {0, 0, 100, 100}), Item(carried, {0, 200, 10, 10}), Item(unknown, {0, 400, 10, 10}),
+         Item(unknown, {0, 500, 10, 10})});
+  ASSERT_EQ(batcher.batches().size(), 3u);
+  EXPECT_EQ(batcher.batches()[0].texture, wide);
+  EXPECT_EQ(VertexBounds(batcher, 0, 6), (Rect{0, 25, 100, 50})) << "a 2:1 picture fitted into a square";
+  EXPECT_EQ(batcher.batches()[1].texture, own) << "a sprite's own texture wins over its name";
+  EXPECT_FLOAT_EQ(batcher.vertices()[4].uv.x, 0.5f);
+  EXPECT_EQ(batcher.batches()[2].texture, nullptr);
+  EXPECT_EQ(batcher.batches()[2].indexCount, 12u) << "both unknown sprites share the plain batch";
+  EXPECT_EQ(log.Count("[render] no picture for sprite \"Missing\""), 1) << "warned once per name";
+}
+
+TEST_F(Batcher, RawImagesShowTheirUvRect) {
+  RawImage raw;
+  raw.SetTexture(Texture2D::Make(4, 4));
+  raw.SetUvRect({0.25f, 0.5f, 0.5f, 0.5f});
+  Build({Item(raw, {0, 0, 10, 10})});
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  EXPECT_EQ(batcher.batches()[0].texture, raw.texture());
+  std::vector<Vector2> uvs;
+  for (const UIVertex& v : batcher.vertices()) uvs.push_back(v.uv);
+  EXPECT_EQ(uvs, (std::vector<Vector2>{{0.25f, 0.5f}, {0.75f, 0.5f}, {0.75f, 1}, {0.25f, 1}}));
+}
+
+TEST_F(Batcher, BatchesBreakOnTextureOrClipAndSkipWhatCannotShow) {
+  Image a, b, c, hidden, outside;
+  hidden.SetColor(Color::Clear());
+  const Rect mask{0, 0, 100, 100};
+  Build({Item(a, {0, 0, 10, 10}), Item(b, {20, 0, 10, 10}), Item(c, {40, 0, 10, 10}, Color::White(), mask),
+         Item(hidden, {0, 0, 10, 10}, Color::Clear()), Item(outside, {500, 500, 10, 10}, Color::White(), mask)});
+  ASSERT_EQ(batcher.batches().size(), 2u) << "same texture and clip share a batch; a new clip starts one";
+  EXPECT_EQ(batcher.batches()[0].indexCount, 12u);
+  EXPECT_EQ(batcher.batches()[1].clip, mask);
+  EXPECT_EQ(batcher.shapeCount(), 3) << "invisible and wholly clipped images add nothing";
+}
+
+struct TextCase : Batcher {
+  Text text;
+  TextLayout Lay(const std::string& s, Rect r, TextAnchor a = TextAnchor::UpperLeft, int size = 40) {
+    text.SetText(s);
+    text.SetFontSize(size);
+    text.SetAlignment(a);
+    return batcher.Layout(text, r, {1, 1});
+  }
+};
+
+TEST_F(TextCase, GlyphsForInkOnlyAndUtf8) {
+  TextLayout l = Lay("A b\xc3\xa9", {0, 0, 1000, 100});
+  ASSERT_EQ(l.glyphs.size(), 3u) << "the blank has no glyph; the two-byte letter is one";
+  EXPECT_EQ(l.glyphs[2].index, 3) << "indices count characters, not bytes";
+  EXPECT_EQ(l.lineCount, 1);
+  EXPECT_EQ(l.pixelSize, 40);
+  for (const auto& g : l.glyphs) EXPECT_LE(g.rect.yMax(), 100.5f) << "upper alignment keeps ink below the top";
+}
+
+TEST_F(TextCase, WrapsAtWordsBreaksAtNewlinesAndAligns) {
+  const Rect r{100, 0, 300, 1000};
+  TextLayout l = Lay("alpha beta gamma delta epsilon", r);
+  EXPECT_GT(l.lineCount, 1);
+  for (const auto& g : l.glyphs) {
+    EXPECT_GE(g.rect.xMin(), r.xMin() - 4);
+    EXPECT_LE(g.rect.xMax(), r.xMax() + 4) << "wrapped lines stay inside the width";
+  }
+  EXPECT_EQ(Lay("one\ntwo\n", {0, 0, 1000, 1000}).lineCount, 3);
+
+  TextLayout right = Lay("end", r, TextAnchor::UpperRight);
+  EXPECT_NEAR(right.glyphs.back().rect.xMax(), r.xMax(), 4);
+  TextLayout centred = Lay("mid", r, TextAnchor::MiddleCenter);
+  const float cx = (centred.glyphs.front().rect.xMin() + centred.glyphs.back().rect.xMax()) / 2;
+  const float cy = (centred.glyphs.front().rect.yMin() + centred.glyphs.front().rect.yMax()) / 2;
+  EXPECT_NEAR(cx, r.center().x, 4);
+  EXPECT_NEAR(cy, r.center().y, 12);
+  TextLayout lower = Lay("low", r, TextAnchor::LowerLeft);
+  EXPECT_GE(lower.glyphs.front().rect.yMin(), r.yMin() - 12) << "descenders may dip, the line sits on the bottom";
+  EXPECT_LT(lower.glyphs.front().rect.yMax(), r.yMin() + 60);
+}
+
+TEST_F(TextCase, SizesFollowTheCanvasScaleAndBestFit) {
+  text.SetText("Hello");
+  text.SetFontSize(40);
+  EXPECT_EQ(batcher.Layout(text, {0, 0, 1000, 1000}, {0.5f, 0.5f}).pixelSize, 20);
+  text.SetBestFit(true);
+  text.SetBestFitSizes(10, 200);
+  const int small = batcher.Layout(text, {0, 0, 200, 60}, {1, 1}).pixelSize;
+  const int large = batcher.Layout(text, {0, 0, 800, 240}, {1, 1}).pixelSize;
+  EXPECT_GT(small, 10);
+  EXPECT_GT(large, small * 3);
+  EXPECT_LE(large, 200);
+  TextLayout fitted = batcher.Layout(text, {0, 0, 200, 60}, {1, 1});
+  EXPECT_LE(fitted.size.x, 200.5f);
+  EXPECT_LE(fitted.size.y, 60.5f);
+  EXPECT_EQ(batcher.Layout(text, {0, 0, 5, 5}, {1, 1}).pixelSize, 10) << "nothing fits: the smallest size";
+}
+
+TEST_F(TextCase, CaretSitsAfterTheCharacterBeforeIt) {
+  text.SetText("abc");
+  text.SetFontSize(40);
+  TextLayout atEnd = batcher.Layout(text, {0, 0, 500, 100}, {1, 1}, 3);
+  TextLayout atStart = batcher.Layout(text, {0, 0, 500, 100}, {1, 1}, 0);
+  ASSERT_FALSE(atEnd.caret.empty());
+  EXPECT_GE(atEnd.caret.xMin(), atEnd.glyphs.back().rect.xMax() - 1);
+  EXPECT_NEAR(atStart.caret.xMin(), 0, 1);
+  text.SetText("");
+  EXPECT_FALSE(batcher.Layout(text, {0, 0, 500, 100}, {1, 1}, 0).caret.empty()) << "an empty field still shows it";
+}
+
+// Through the real draw list: a pressed button's tint and a focused field's blinking caret.
+struct BatcherOnCanvas : ui_test::UiFixture {
+  UIBatcher batcher;
+  SpriteLibrary sprites;
+  void Build(double time) {
+    std::vector<UIDrawItem> items;
+    CollectDrawList(items);
+    batcher.Build(items, sprites, time);
+  }
+};
+
+TEST_F(BatcherOnCanvas, PressedTintAndCaretBlink) {
+  Button& button = MakeButton("Play", {0, 0, 200, 100});
+  Down({50, 50});
+  Build(0);
+  ASSERT_FALSE(batcher.vertices().empty());
+  EXPECT_EQ(batcher.vertices()[0].color, button.colors().pressed) << "a held button shows its pressed tint";
+  Up({50, 50});
+
+  RectTransform& fieldRt = Box("Field", {0, 500, 600, 100});
+  InputField& field = fieldRt.gameObject().AddComponent<InputField>();
+  RectTransform& textRt = RectTransform::Create("FieldText", fieldRt.transform());
+  textRt.Stretch();
+  Text& shown = textRt.gameObject().AddComponent<Text>();
+  field.SetTextComponent(&shown);
+  field.SetText("42");
+  field.ActivateInputField();
+  Build(0.1);
+  const int withCaret = batcher.shapeCount();
+  Build(UIBatcher::kCaretBlinkPeriod * 0.75);
+  EXPECT_EQ(batcher.shapeCount(), withCaret - 1) << "the caret shows for the first half of each blink";
+  field.DeactivateInputField();
+  Build(0.1);
+  EXPECT_EQ(batcher.shapeCount(), withCaret - 1) << "no caret once the edit ends";
+}
+
+}  // namespace
