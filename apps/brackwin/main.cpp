@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIEventSystem.h"
+#include "game/flow/EventBroker.h"
 #include "game/input/OnScreenJoystick.h"
 #include "game/tools/InputScriptPlayer.h"
 #include "game/tools/ReferenceBot.h"
@@ -174,24 +175,54 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
   return p;
 }
 
-// Frames per second and the share of the frame spent drawing, logged once a second.
-struct FrameStats {
-  double since = 0;
+// Frames per second and the share of the frame spent drawing, logged once a second with the
+// part of the game it was measured in.
+class FrameStats {
+ public:
+  double since = -1;
   int frames = 0;
   double drawSeconds = 0;
+  const char* phase = "menu";
   void Add(double now, double drawn) {
-    if (since == 0) since = now;
+    if (since < 0) {  // the clock starts after the first frame, which compiles the shaders
+      since = now;
+      return;
+    }
     ++frames;
     drawSeconds += drawn;
     const double span = now - since;
     if (span < 1.0) return;
     char line[160];
-    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%)", frames / span,
-                  1000.0 * span / frames, 1000.0 * drawSeconds / frames, 100.0 * drawSeconds / span);
+    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s]", frames / span,
+                  1000.0 * span / frames, 1000.0 * drawSeconds / frames, 100.0 * drawSeconds / span, phase);
     eng::Log::Info(line);
     since = now;
     frames = 0;
     drawSeconds = 0;
+  }
+  // The game's events name the phase: the run, the chase after the pick-up, the escape.
+  void Follow() {
+    Mark(game::EventBroker::Act_StartLevel, "run", &since, true);
+    Mark(game::EventBroker::Act_PickGirl, "chase", &frames, true);
+    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds, true);
+    following = true;
+  }
+  ~FrameStats() {
+    if (!following) return;
+    Mark(game::EventBroker::Act_StartLevel, "run", &since, false);
+    Mark(game::EventBroker::Act_PickGirl, "chase", &frames, false);
+    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds, false);
+  }
+  bool following = false;
+
+ private:
+  // A handler is known by its target; each event gets one of this object's fields as its key.
+  void Mark(game::GameEvent& event, const char* name, const void* key, bool on) {
+    game::GameEvent::Handler h;
+    h.target = key;
+    h.call = [this, name] { phase = name; };
+    if (on) event.Subscribe(std::move(h));
+    else event.Unsubscribe(h);
   }
 };
 
@@ -246,6 +277,7 @@ int RunWindow(RunContext& run, eng::Window& window) {
 
   const double pace = screenshotRun || opt.uncap || window.vsync() ? 0.0 : 1.0 / window.refreshRate();
   FrameStats stats;
+  if (opt.stats) stats.Follow();
   std::vector<eng::WindowEvent> events;
   int rc = 0;
   int64_t frames = 1;  // the boot frame ran already; it is drawn as the first one
@@ -255,7 +287,8 @@ int RunWindow(RunContext& run, eng::Window& window) {
       const eng::WindowSize size = window.drawableSize();
       const double drawStart = eng::Window::Seconds();
       renderer.Render(size.width, size.height);
-      if (opt.stats) stats.Add(eng::Window::Seconds(), eng::Window::Seconds() - drawStart);
+      const double drawEnd = eng::Window::Seconds();
+      if (opt.stats) stats.Add(drawEnd, drawEnd - drawStart);
       if (screenshotWanted) {
         screenshotWanted = false;
         std::filesystem::path p = ScreenshotPath(run.dataDir);
@@ -273,10 +306,14 @@ int RunWindow(RunContext& run, eng::Window& window) {
 
     events.clear();
     window.PollEvents(events);
-    for (const eng::WindowEvent& e : events) input.Handle(e);
+    for (const eng::WindowEvent& e : events) {
+      // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
+      using K = eng::WindowEvent::Kind;
+      const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
+      if (!(screenshotRun && away)) input.Handle(e);
+    }
     if (input.quitRequested()) break;
-    // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
-    draw = !input.paused() || screenshotRun;
+    draw = !input.paused();
     if (!draw) {
       window.WaitEvents(100);
       continue;
@@ -345,22 +382,24 @@ int main(int argc, char** argv) {
     script = std::move(scriptParse.actions);
   }
 
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  eng::Log::OpenFile((dataDir / "brackwin.log").string());
+
   const bool windowed = !opt.headless;
   eng::Window window;
   if (windowed) {
     eng::WindowConfig wc;
     wc.fullscreen = opt.fullscreen;
     wc.vsync = !opt.uncap && !opt.screenshot;  // a screenshot run waits for nothing
+    wc.allowOffscreen = opt.screenshot.has_value();  // nobody needs to see a screenshot run
     if (!window.Open(wc)) {
       std::cerr << "brackwin: cannot open the window (" << window.error()
                 << "); --headless runs the game without one\n";
+      eng::Log::CloseFile();
       return 1;
     }
   }
-
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  eng::Log::OpenFile((dataDir / "brackwin.log").string());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -19,6 +19,10 @@
 #include "game/level/TrackProps.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/characters/CircleRotate.h"
 #include "content/audio/GameAudio.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
@@ -113,6 +117,27 @@ void BuildCatalogue(eng::Engine& engine) {
   pools.playerTrans = eng::Ref<eng::Transform>(pooledPlayer.transform());
 }
 
+// What the game camera shows: a bright blue sky over a warm horizon, and the afternoon sun.
+void AddView(eng::GameObject& gameCamera) {
+  game::RendererQuery::isRenderer = [](const eng::Component& c) { return dynamic_cast<const eng::MeshRenderer*>(&c) != nullptr; };
+  auto& camera = gameCamera.AddComponent<eng::Camera>();
+  camera.SetFarClipPlane(200);
+  camera.SetClearFlags(eng::CameraClear::SkyGradient);
+  camera.SetSkyColors({0.24f, 0.55f, 0.95f, 1}, {1.f, 0.86f, 0.66f, 1}, {0.5f, 0.62f, 0.42f, 1});
+  camera.SetFog(true);
+  camera.SetFogColor({0.92f, 0.86f, 0.76f, 1});
+  camera.SetFogRange(80, 200);
+  eng::GameObject& sun = eng::GameObject::Create("Sun", gameCamera.transform());
+  // It rides with the camera, which keeps one slant behind the runner: about 50 degrees high,
+  // a little from the side, so faces and shadows read.
+  sun.transform().SetLocalEulerAngles({12, -30, 0});
+  auto& light = sun.AddComponent<eng::Light>();
+  light.SetColor({1.f, 0.95f, 0.84f, 1});
+  light.SetIntensity(1.05f);
+  light.SetShadows(true);
+  light.SetShadowStrength(0.5f);
+}
+
 void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   using eng::GameObject;
   const eng::BuildSettings& build = eng::Engine::Get().app().build();
@@ -143,7 +168,9 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   services.AddComponent<game::SocialManager>();
   services.AddComponent<game::AchievementManager>();
   services.AddComponent<game::AdsManager>();
-  GameObject::Create("GameCamera").AddComponent<game::CameraManager>();
+  GameObject& gameCamera = GameObject::Create("GameCamera");
+  gameCamera.AddComponent<game::CameraManager>();
+  AddView(gameCamera);
 
   GameObject& ui = GameObject::Create("UI");
   ui.AddComponent<game::TutorialManager>();

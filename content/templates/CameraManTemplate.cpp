@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/art/FigureArt.h"
+#include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/CameraManControl.h"
+#include "game/characters/CharacterPose.h"
 #include "game/characters/ThirdPersonCharacter.h"
 
 namespace content {
@@ -30,6 +33,46 @@ std::shared_ptr<const eng::AnimatorController> CameraManController() {
   b.Layer("CameraHold", 0);
   b.State("HoldCamera").Clip("HoldCamera", 2.0f);
   return b.Build();
+}
+
+// He has no ragdoll: his body is drawn by limbs that only draw, hanging from their joints, with
+// a press vest over his shirt and the camera in his hands.
+void AddLook(GameObject& root, GameObject& head, GameObject& camera, const game::CameraManControl& cam) {
+  using namespace palette;
+  eng::Transform& r = root.transform();
+  const art::FigureLook look{kSkinTan, kShirtSky, kKhaki, kShoes, kHairBlack};
+  art::FigureBones b;
+  b.hips = &art::AddNode(r, "Hips", {0, 0.95f, 0});
+  b.spine = &art::AddNode(r, "Spine", {0, 1.22f, 0});
+  b.head = &head;
+  b.armL = &art::AddNode(r, "Arm.L", {-0.24f, 1.38f, 0});
+  b.armR = &art::AddNode(r, "Arm.R", {0.24f, 1.38f, 0});
+  b.legL = &art::AddNode(r, "Leg.L", {-0.1f, 0.88f, 0});
+  b.legR = &art::AddNode(r, "Leg.R", {0.1f, 0.88f, 0});
+  b.torsoSize = {0.38f, 0.34f, 0.23f};
+  b.headRadius = 0.12f;
+  b.armLength = 0.55f;
+  b.legLength = 0.88f;
+  art::DressFigure(b, look);
+  art::AddVisual(b.spine->transform(), "Vest", eng::Mesh::Box({0.4f, 0.26f, 0.25f}), {eng::Material(kShirtOrange)},
+                 {0, 0.0f, 0});
+  art::AddRenderer(camera, art::CameraMesh(), {Shiny(kCameraBody, 0.6f), Shiny(kLens, 0.9f), Unlit({1, 0.1f, 0.1f, 1})});
+
+  static constexpr art::HairStyle kHair[kCrowdHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
+                                                                art::HairStyle::Ponytail, art::HairStyle::Bald};
+  for (int i = 0; i < kCrowdHairVariants; ++i) {
+    GameObject& h = *cam.hairGo[static_cast<size_t>(i)].get();
+    eng::Mesh mesh = art::HairMesh(kHair[i], 0.12f, -h.transform().localPosition());
+    if (mesh.vertexCount() > 0) art::AddRenderer(h, std::move(mesh), {eng::Material(look.hair)});
+  }
+  static constexpr art::HatStyle kHats[kCrowdHatVariants] = {art::HatStyle::Cap, art::HatStyle::Beanie,
+                                                              art::HatStyle::Press};
+  for (int i = 0; i < kCrowdHatVariants; ++i) {
+    GameObject& h = *cam.hatGo[static_cast<size_t>(i)].get();
+    art::AddRenderer(h, art::HatMesh(kHats[i], 0.12f, -h.transform().localPosition()),
+                     art::HatMaterials(kHats[i], kShirtGreen));
+  }
+  root.AddComponent<game::CharacterPose>().cycleLength = 1.0f;
 }
 
 }  // namespace
@@ -89,6 +132,7 @@ GameObject& MakeCameraManTemplate(eng::Engine& engine) {
   // The camera in his hands: a look only, nothing to bump into.
   GameObject& camera = GameObject::Create("Camera", root.transform());
   camera.transform().SetLocalPosition({0.12f, 1.45f, 0.28f});
+  AddLook(root, head, camera, cam);
   return root;
 }
 

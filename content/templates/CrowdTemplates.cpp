@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/art/FigureArt.h"
+#include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -18,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/characters/AICharacterControl.h"
+#include "game/characters/CharacterPose.h"
 #include "game/characters/PlayerDetectTrigger.h"
 #include "game/characters/ThirdPersonCharacter.h"
 
@@ -193,6 +196,71 @@ void AddWarningEffect(GameObject& root, float s) {
   go.transform().SetLocalEulerAngles({-90, 0, 0});
 }
 
+// Each kind its own clothes; officers in blue with a badge and a belt.
+art::FigureLook Clothes(std::string_view id) {
+  using namespace palette;
+  if (id == "Man1") return {kSkinLight, kShirtGreen, kJeans, kShoes, kHairBrown};
+  if (id == "Man2") return {kSkinTan, kShirtPurple, kKhaki, kShoes, kHairBlack};
+  if (id == "Man3") return {kSkinDark, kShirtTeal, kPlayerTrousers, kWhite, kHairBlack};
+  if (id == "Worker") return {kSkinTan, kShirtOrange, kJeans, kWoodDark, kHairRed};
+  if (id == "Fan") return {kSkinLight, kShirtYellow, kShirtSky, kWhite, kHairBlond};
+  return {kSkinLight, kPoliceBlue, kPoliceDark, kShoes, kHairBrown};
+}
+
+void AddLook(GameObject& root, const AICharacterControl& ai, const CrowdLook& look) {
+  using namespace palette;
+  const float s = look.scale;
+  art::FigureBones b;
+  b.hips = &ai.radgollBody[0]->gameObject();
+  b.spine = &ai.radgollBody[1]->gameObject();
+  b.head = &ai.radgollBody[kHeadLimb]->gameObject();
+  b.armL = &ai.radgollBody[3]->gameObject();
+  b.armR = &ai.radgollBody[4]->gameObject();
+  b.legL = &ai.radgollBody[5]->gameObject();
+  b.legR = &ai.radgollBody[6]->gameObject();
+  b.scale = s;
+  b.torsoSize = {0.38f, 0.32f, 0.22f};
+  b.headRadius = 0.12f;
+  // The arm and leg limbs are centred on their capsules; their joints sit above.
+  b.armLength = 0.56f;
+  b.armTop = 0.19f;
+  b.legLength = 0.87f;
+  b.legTop = 0.43f;
+  const art::FigureLook clothes = Clothes(look.id);
+  art::DressFigure(b, clothes);
+  if (look.id == AICharacterControl::kPoliceId) {
+    art::AddVisual(b.spine->transform(), "Badge", eng::Mesh::Box(Vector3{0.06f, 0.07f, 0.02f} * s),
+                   {Shiny(kBadgeGold, 0.8f)}, Vector3{-0.09f, 0.06f, 0.12f} * s);
+    art::AddVisual(b.hips->transform(), "Belt", eng::Mesh::Box(Vector3{0.36f, 0.05f, 0.24f} * s), {Shiny(kShoes, 0.5f)},
+                   Vector3{0, 0.08f, 0} * s);
+  } else if (look.id == "Worker") {
+    // A hi-vis stripe round the chest.
+    art::AddVisual(b.spine->transform(), "HiVis", eng::Mesh::Box(Vector3{0.4f, 0.05f, 0.25f} * s),
+                   {art::HatMaterials(art::HatStyle::Helmet, kHiVisYellow)[0]}, Vector3{0, 0.02f, 0} * s);
+  }
+
+  static constexpr art::HairStyle kHair[kCrowdHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
+                                                                art::HairStyle::Ponytail, art::HairStyle::Bald};
+  for (int i = 0; i < kCrowdHairVariants; ++i) {
+    GameObject& h = *ai.hairGo[static_cast<size_t>(i)].get();
+    eng::Mesh mesh = art::HairMesh(kHair[i], 0.12f * s, -h.transform().localPosition());
+    if (mesh.vertexCount() > 0) art::AddRenderer(h, std::move(mesh), {eng::Material(clothes.hair)});
+  }
+  const bool police = look.id == AICharacterControl::kPoliceId;
+  static constexpr art::HatStyle kHats[kCrowdHatVariants] = {art::HatStyle::Cap, art::HatStyle::Beanie,
+                                                              art::HatStyle::Helmet};
+  for (int i = 0; i < kCrowdHatVariants; ++i) {
+    GameObject& h = *ai.hatGo[static_cast<size_t>(i)].get();
+    const art::HatStyle style = police && i == 0 ? art::HatStyle::Police : kHats[i];
+    art::AddRenderer(h, art::HatMesh(style, 0.12f * s, -h.transform().localPosition()),
+                     art::HatMaterials(style, clothes.top));
+  }
+  auto& pose = root.AddComponent<game::CharacterPose>();
+  pose.cycleLength = look.runCycle;
+  pose.armPivotAbove = 0.19f * s;
+  pose.legPivotAbove = 0.43f * s;
+}
+
 GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   const float s = look.scale;
   GameObject& root = GameObject::Create(std::string(look.id), &engine.scenes().TemplateScene());
@@ -252,6 +320,7 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   detectBox.SetSize({0.7f, 1.4f * s, 0.6f});
   detectBox.SetIsTrigger(true);
   detect.AddComponent<game::PlayerDetectTrigger>();
+  AddLook(root, ai, look);
   return root;
 }
 

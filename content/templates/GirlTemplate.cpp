@@ -4,6 +4,8 @@
 // with the player's) and two struggles.
 #include <memory>
 
+#include "content/art/FigureArt.h"
+#include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -15,6 +17,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/characters/CharacterPose.h"
 #include "game/characters/GirlCharacter.h"
 
 namespace content {
@@ -82,6 +85,44 @@ void Join(const Limb& limb, const Limb& to, float swing, float twist) {
   joint.SetLimits(swing, swing, twist);
 }
 
+// A dress and long hair; the bride all in white with a veil. Her ragdoll has no arms, so arms
+// that only draw hang from her shoulders.
+void AddLook(eng::GameObject& root, eng::Transform& armature, const Limb& hips, const Limb& spine, const Limb& head,
+             const Limb& legL, const Limb& legR, const std::vector<eng::Ref<eng::GameObject>>& hair, bool bride) {
+  using namespace palette;
+  const eng::Color dress = bride ? kBrideWhite : kDressPink;
+  const art::FigureLook look{kSkinLight, dress, dress, bride ? kBrideWhite : kShirtPurple, kHairBlond};
+  art::FigureBones b;
+  b.spine = spine.go;
+  b.head = head.go;
+  b.legL = legL.go;
+  b.legR = legR.go;
+  b.torsoSize = {0.32f, 0.36f, 0.2f};
+  b.headRadius = 0.12f;
+  b.legLength = 0.8f;
+  art::FigureLook legs = look;
+  legs.bottom = kSkinLight;
+  art::DressFigure(b, legs);
+  art::AddRenderer(*hips.go, art::SkirtMesh(0.17f, 0.3f, 0.5f), {eng::Material(dress)});
+  for (int side : {-1, 1}) {
+    art::AddVisual(armature, side < 0 ? "Arm.L" : "Arm.R", art::ArmMesh(0.55f, 0.05f),
+                   {eng::Material(kSkinLight), eng::Material(kSkinLight)}, {0.2f * static_cast<float>(side), 1.3f, 0});
+  }
+  if (bride) {
+    eng::Material veil(eng::Color{1, 1, 1, 0.7f});
+    veil.transparent = true;
+    art::AddVisual(head.go->transform(), "Veil", eng::Mesh::Box({0.26f, 0.4f, 0.03f}), {veil}, {0, -0.05f, -0.15f});
+  }
+  static constexpr art::HairStyle kStyles[kGirlHairVariants] = {art::HairStyle::Long, art::HairStyle::Ponytail,
+                                                                 art::HairStyle::Bob};
+  static constexpr eng::Color kColors[kGirlHairVariants] = {kHairBlond, kHairRed, kHairBrown};
+  for (int i = 0; i < kGirlHairVariants; ++i) {
+    eng::GameObject& h = *hair[static_cast<size_t>(i)].get();
+    art::AddRenderer(h, art::HairMesh(kStyles[i], 0.12f, -h.transform().localPosition()), {eng::Material(kColors[i])});
+  }
+  root.AddComponent<game::CharacterPose>().cycleLength = 1.f;
+}
+
 eng::GameObject& MakeGirl(eng::Engine& engine, std::string_view id) {
   for (eng::GameObject* go : engine.scenes().TemplateScene().GetRootGameObjects())
     if (game::GirlCharacter* g = go->GetComponent<game::GirlCharacter>(); g && g->girlId == id) return *go;
@@ -135,6 +176,7 @@ eng::GameObject& MakeGirl(eng::Engine& engine, std::string_view id) {
     girl.radgollColldiers.emplace_back(l.collider);
     girl.radgollBody.emplace_back(l.body);
   }
+  AddLook(root, a, hips, spine, head, legL, legR, girl.hairGo, id == "Bride");
   return root;
 }
 

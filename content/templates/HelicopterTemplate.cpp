@@ -3,9 +3,13 @@
 // starts the lift-off, then it is switched off) and the narrower boarding zone, tall enough to
 // reach the ground still after the 3-unit lift-off, where a player carrying her escapes. The
 // cabin itself is solid but hangs above a runner's head.
+#include "content/art/FigureArt.h"
+#include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/characters/CircleRotate.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/level/TrackProps.h"
 
@@ -19,6 +23,43 @@ const eng::Vector3 kBoardingCentre{0, -2.5f, 0};
 const eng::Vector3 kBoardingSize{3, 7, 5};
 const eng::Vector3 kCabinCentre{0, 0.3f, 0};
 const eng::Vector3 kCabinSize{2.4f, 1.2f, 4.5f};
+
+// A red cabin with a glass nose, skids, a tail boom with its small rotor, and the main blades
+// spinning on the rotor.
+void AddLook(eng::GameObject& root, eng::GameObject& rotor) {
+  using namespace palette;
+  using eng::Mesh;
+  using eng::Quaternion;
+  using eng::Vector3;
+  Mesh body;
+  body.Append(Mesh::Sphere(1.f, 16, 10), kCabinCentre, {}, {1.2f, 0.75f, 1.9f}, 0);
+  body.Append(Mesh::Cylinder(0.25f, 3.6f, 10, 0.12f), kCabinCentre + Vector3{0, 0.25f, -3.3f}, Quaternion::Euler(-90, 0, 0),
+              Vector3::One(), 0);
+  body.Append(Mesh::Box({0.08f, 0.9f, 0.5f}), kCabinCentre + Vector3{0, 0.7f, -4.9f}, {}, Vector3::One(), 1);
+  body.Append(Mesh::Sphere(0.8f, 12, 8), kCabinCentre + Vector3{0, 0.12f, 0.95f}, {}, {1.15f, 0.75f, 1.1f}, 2);
+  body.Append(Mesh::Box({2.5f, 0.1f, 0.12f}), kCabinCentre + Vector3{0, -0.2f, 0}, {}, Vector3::One(), 1);
+  for (float x : {-0.95f, 0.95f}) {
+    body.Append(Mesh::Cylinder(0.06f, 3.4f, 8), kCabinCentre + Vector3{x, -0.95f, 0}, Quaternion::Euler(90, 0, 0),
+                Vector3::One(), 3);
+    for (float z : {-0.8f, 0.8f})
+      body.Append(Mesh::Cylinder(0.05f, 0.55f, 6), kCabinCentre + Vector3{x * 0.9f, -0.68f, z}, {}, Vector3::One(), 3);
+  }
+  body.Append(Mesh::Cylinder(0.18f, 0.45f, 10), Vector3{0, 0.9f, 0}, {}, Vector3::One(), 3);
+  body.Append(Mesh::Box({0.05f, 1.1f, 0.12f}), kCabinCentre + Vector3{0.1f, 0.7f, -4.95f}, {}, Vector3::One(), 3);
+  art::AddVisual(root.transform(), "Body", std::move(body),
+                 {Shiny(kHeliBody, 0.6f), Shiny(kHeliTrim, 0.4f), Shiny(kGlass, 0.9f), Shiny(kSteelDark, 0.5f)});
+
+  Mesh blades;
+  for (int i = 0; i < 4; ++i) {
+    const Quaternion turn = Quaternion::Euler(0, 90.f * static_cast<float>(i), 0);
+    blades.Append(Mesh::Box({0.26f, 0.04f, 3.6f}), turn * Vector3{0, 0, 1.85f}, turn, Vector3::One(), 0);
+  }
+  blades.Append(Mesh::Cylinder(0.22f, 0.15f, 10), Vector3{}, {}, Vector3::One(), 1);
+  art::AddRenderer(rotor, std::move(blades), {Shiny(kSteelDark, 0.3f), Shiny(kHeliTrim, 0.5f)}).SetCastShadows(true);
+  auto& spin = rotor.AddComponent<game::CircleRotate>();
+  spin.rotateAxis = Vector3::Up();
+  spin.speed = 900;
+}
 
 }  // namespace
 
@@ -47,6 +88,7 @@ eng::GameObject& MakeHelicopterTemplate(eng::Engine& engine) {
 
   auto& heli = root.AddComponent<game::EscapeHelicopter>();
   heli.initCollider = eng::Ref<eng::Collider>(&approach);
+  AddLook(root, rotor);
   return root;
 }
 

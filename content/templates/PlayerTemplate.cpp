@@ -4,6 +4,8 @@
 // hands on her ("PickGirlTrigger") and ends with her on his shoulder ("PickGirlComplete").
 #include <memory>
 
+#include "content/art/FigureArt.h"
+#include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -15,6 +17,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/characters/CharacterPose.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
@@ -104,6 +107,31 @@ eng::GameObject* FindTemplate(eng::Engine& engine, std::string_view id) {
   return nullptr;
 }
 
+// Red jacket, dark trousers, white trainers; each hair variant its own cut and colour.
+void AddLook(const Limb& hips, const Limb& spine, const Limb& head, const Limb& armL, const Limb& armR,
+             const Limb& legL, const Limb& legR, const std::vector<eng::Ref<eng::GameObject>>& hair) {
+  using namespace palette;
+  art::FigureBones b;
+  b.hips = hips.go;
+  b.spine = spine.go;
+  b.head = head.go;
+  b.armL = armL.go;
+  b.armR = armR.go;
+  b.legL = legL.go;
+  b.legR = legR.go;
+  art::DressFigure(b, {kSkinLight, kPlayerJacket, kPlayerTrousers, kWhite, kHairBrown});
+  // A white stripe down the jacket's front so his facing reads from behind the camera too.
+  art::AddVisual(spine.go->transform(), "JacketStripe", eng::Mesh::Box({0.06f, 0.3f, 0.02f}), {eng::Material(kWhite)},
+                 {0, -0.02f, 0.135f});
+  static constexpr art::HairStyle kStyles[kPlayerHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
+                                                                   art::HairStyle::Bob};
+  static constexpr eng::Color kColors[kPlayerHairVariants] = {kHairBrown, kHairBlack, kHairBlond};
+  for (int i = 0; i < kPlayerHairVariants; ++i) {
+    eng::GameObject& h = *hair[static_cast<size_t>(i)].get();
+    art::AddRenderer(h, art::HairMesh(kStyles[i], 0.13f, -h.transform().localPosition()), {eng::Material(kColors[i])});
+  }
+}
+
 }  // namespace
 
 eng::GameObject& MakePlayerTemplate(eng::Engine& engine) {
@@ -178,6 +206,8 @@ eng::GameObject& MakePlayerTemplate(eng::Engine& engine) {
     player.radgollColldiers.emplace_back(l.collider);
     player.radgollBody.emplace_back(l.body);
   }
+  AddLook(hips, spine, head, armL, armR, legL, legR, player.hairGo);
+  root.AddComponent<game::CharacterPose>().cycleLength = 0.8f;
   return root;
 }
 

@@ -12,12 +12,12 @@ game::MenuScreen& BuildMenuScreen(eng::Transform& uiRoot) {
   game::MenuScreen& menu = ScreenObject<game::MenuScreen>(uiRoot, "MenuScreen");
   eng::Transform& content = ContentOf(menu);
 
-  eng::RectTransform& title = Element("TitleGroup", content, {kTop, {0, -330}, {920, 400}});
+  eng::RectTransform& title = Element("TitleGroup", content, {kTop, {0, -380}, {920, 420}});
   Placed(menu, title);
-  Panel("TitlePlate", title.transform(), {kCenter, {0, 10}, {900, 300}}, kSkyDeep, 70);
-  Label("Title", title.transform(), {kCenter, {0, 48}, {840, 170}}, "BRACKWIN", 150, kWhite);
-  Label("Tagline", title.transform(), {kCenter, {0, -62}, {820, 70}}, "Grab her. Outrun them. Fly away!", 46, kYellow);
-  Art("Badge", title.transform(), {kCenter, {-400, 150}, {190, 190}}, RunBadge(190));
+  Panel("TitlePlate", title.transform(), {kCenter, {0, -30}, {900, 330}}, kSkyDeep, 70);
+  Art("Badge", title.transform(), {kCenter, {0, 170}, {180, 180}}, RunBadge(180));
+  Label("Title", title.transform(), {kCenter, {0, -20}, {820, 160}}, "BRACKWIN", 140, kWhite);
+  Label("Tagline", title.transform(), {kCenter, {0, -128}, {820, 70}}, "Grab her. Outrun them. Fly away!", 46, kYellow);
 
   RoundButton("Settings", content, {kTopRight, {-110, -110}, {150, 150}}, kSky, Icon::Gear);
 

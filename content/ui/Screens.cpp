@@ -17,13 +17,14 @@
 namespace content {
 
 game::ScreenFade& BuildScreens(eng::GameObject& uiRoot) {
-  // The scaler goes on before the canvas, whose first layout pass reads it.
+  // The scaler and the controller (which turns the screen and fits the scaler) go on before the
+  // canvas, whose first layout pass reads them.
   eng::CanvasScaler& scaler = uiRoot.AddComponent<eng::CanvasScaler>();
   scaler.SetScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080, 1920});
-  scaler.SetMatchWidthOrHeight(0.5f);
+  game::GuiController& controller = uiRoot.AddComponent<game::GuiController>();
+  controller.FitCanvas();
   eng::Canvas& canvas = uiRoot.AddComponent<eng::Canvas>();
-  uiRoot.AddComponent<game::GuiController>();
 
   eng::Transform& root = uiRoot.transform();
   std::vector<game::ScreenBase*> screens;

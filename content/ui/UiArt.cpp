@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace content::ui {
@@ -139,6 +141,20 @@ class Painter {
   float perPixel_ = 1;
 };
 
+// Pictures never change once drawn, so each is drawn once a process and shared by every boot.
+Picture Cached(const std::string& key, const std::function<Picture()>& draw) {
+  static std::map<std::string, Picture> cache;
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, draw()).first;
+  return it->second;
+}
+
+std::string Key(const char* kind, std::initializer_list<float> values) {
+  std::string k = kind;
+  for (float v : values) k += " " + std::to_string(v);
+  return k;
+}
+
 int Pixels(float units) { return std::max(2, static_cast<int>(std::lround(units * kArtScale))); }
 
 const eng::Color kWhite = eng::Color::White();
@@ -174,19 +190,20 @@ Sdf IconShape(Icon icon) {
       return [house, door](P p) { return std::max(house(p), -door(p)); };
     }
     case Icon::Retry: {
+      // A circle open at the upper right, its head at the top pointing clockwise into the gap.
       std::vector<Sdf> parts;
-      const float start = 40, sweep = 285;
+      const float start = 100, sweep = 290;
       P prev{};
       for (int i = 0; i <= 24; ++i) {
         float a = (start + sweep * static_cast<float>(i) / 24.f) * 3.14159265f / 180.f;
         P cur{50 + 30 * std::cos(a), 50 + 30 * std::sin(a)};
-        if (i > 0) parts.push_back(Segment(prev, cur, 6));
+        if (i > 0) parts.push_back(Segment(prev, cur, 6.5f));
         prev = cur;
       }
-      float a = (start + sweep) * 3.14159265f / 180.f;
+      float a = start * 3.14159265f / 180.f;
       P c{50 + 30 * std::cos(a), 50 + 30 * std::sin(a)};
-      P tangent{-std::sin(a), std::cos(a)}, normal{std::cos(a), std::sin(a)};
-      parts.push_back(Polygon({c + tangent * 15, c + normal * 15, c - normal * 15}, 2));
+      P along{std::sin(a), -std::cos(a)}, out{std::cos(a), std::sin(a)};
+      parts.push_back(Polygon({c + along * 18, c + out * 16 - along * 4, c - out * 16 - along * 4}, 2));
       return Union(std::move(parts));
     }
     case Icon::Next:
@@ -211,61 +228,71 @@ Sdf IconShape(Icon icon) {
 }  // namespace
 
 Picture RoundedBox(eng::Vector2 size, float radius, float shade) {
-  int w = Pixels(size.x), h = Pixels(size.y);
-  Painter p(w, h);
-  float r = std::min(radius * kArtScale, std::min(p.width(), p.height()) * 0.5f);
-  p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, r), kWhite);
-  p.Shade(shade);
-  return p.Done("rounded box");
+  return Cached(Key("box", {size.x, size.y, radius, shade}), [=] {
+    int w = Pixels(size.x), h = Pixels(size.y);
+    Painter p(w, h);
+    float r = std::min(radius * kArtScale, std::min(p.width(), p.height()) * 0.5f);
+    p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, r), kWhite);
+    p.Shade(shade);
+    return p.Done("rounded box");
+  });
 }
 
 Picture FramedBox(eng::Vector2 size, float radius, float rim, float shade) {
-  int w = Pixels(size.x), h = Pixels(size.y);
-  Painter p(w, h);
-  float W = p.width(), H = p.height();
-  float r = std::min(radius * kArtScale, std::min(W, H) * 0.5f);
-  float k = rim * kArtScale;
-  p.Fill(Box({W * 0.5f, H * 0.5f}, {W * 0.5f, H * 0.5f}, r), {0.68f, 0.68f, 0.70f, 1});
-  // The lip is deeper below than around, as under a key that stands up from the screen.
-  float bottom = k * 1.8f, side = k * 0.7f;
-  p.Fill(Box({W * 0.5f, (bottom + H - side) * 0.5f}, {W * 0.5f - side, (H - side - bottom) * 0.5f}, std::max(r - side, 1.f)),
-         kWhite);
-  p.Shade(shade);
-  return p.Done("framed box");
+  return Cached(Key("framed", {size.x, size.y, radius, rim, shade}), [=] {
+    int w = Pixels(size.x), h = Pixels(size.y);
+    Painter p(w, h);
+    float W = p.width(), H = p.height();
+    float r = std::min(radius * kArtScale, std::min(W, H) * 0.5f);
+    float k = rim * kArtScale;
+    p.Fill(Box({W * 0.5f, H * 0.5f}, {W * 0.5f, H * 0.5f}, r), {0.68f, 0.68f, 0.70f, 1});
+    // The lip is deeper below than around, as under a key that stands up from the screen.
+    float bottom = k * 1.8f, side = k * 0.7f;
+    p.Fill(Box({W * 0.5f, (bottom + H - side) * 0.5f}, {W * 0.5f - side, (H - side - bottom) * 0.5f}, std::max(r - side, 1.f)),
+           kWhite);
+    p.Shade(shade);
+    return p.Done("framed box");
+  });
 }
 
 Picture Disc(float diameter, float shade) {
-  int d = Pixels(diameter);
-  Painter p(d, d);
-  p.Fill(Circle({p.width() * 0.5f, p.height() * 0.5f}, p.width() * 0.5f), kWhite);
-  p.Shade(shade);
-  return p.Done("disc");
+  return Cached(Key("disc", {diameter, shade}), [=] {
+    int d = Pixels(diameter);
+    Painter p(d, d);
+    p.Fill(Circle({p.width() * 0.5f, p.height() * 0.5f}, p.width() * 0.5f), kWhite);
+    p.Shade(shade);
+    return p.Done("disc");
+  });
 }
 
 Picture Ring(float diameter, float thickness) {
-  int d = Pixels(diameter);
-  Painter p(d, d);
-  float R = p.width() * 0.5f, t = thickness * kArtScale;
-  p.Fill(Circle({R, R}, R), kWhite);
-  p.Cut(Circle({R, R}, R - t));
-  return p.Done("ring");
+  return Cached(Key("ring", {diameter, thickness}), [=] {
+    int d = Pixels(diameter);
+    Painter p(d, d);
+    float R = p.width() * 0.5f, t = thickness * kArtScale;
+    p.Fill(Circle({R, R}, R), kWhite);
+    p.Cut(Circle({R, R}, R - t));
+    return p.Done("ring");
+  });
 }
 
 Picture Gradient(eng::Color bottom, eng::Color top) {
-  const int h = 64;
-  std::vector<uint8_t> rgba;
-  rgba.reserve(4 * h * 4);
-  for (int y = 0; y < h; ++y) {
-    float t = (static_cast<float>(y) + 0.5f) / h;
-    for (int x = 0; x < 4; ++x)
-      for (float c : {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
-                      bottom.b + (top.b - bottom.b) * t, 1.f})
-        rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)));
-  }
-  auto tex = std::make_shared<eng::Texture2D>();
-  tex->SetPixels(4, h, std::move(rgba));
-  tex->SetName("gradient");
-  return tex;
+  return Cached(Key("gradient", {bottom.r, bottom.g, bottom.b, top.r, top.g, top.b}), [=] {
+    const int h = 64;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(4 * h * 4);
+    for (int y = 0; y < h; ++y) {
+      float t = (static_cast<float>(y) + 0.5f) / h;
+      for (int x = 0; x < 4; ++x)
+        for (float c : {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                        bottom.b + (top.b - bottom.b) * t, 1.f})
+          rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)));
+    }
+    auto tex = std::make_shared<eng::Texture2D>();
+    tex->SetPixels(4, h, std::move(rgba));
+    tex->SetName("gradient");
+    return tex;
+  });
 }
 
 std::shared_ptr<eng::Texture2D> Stripes(eng::Color a, eng::Color b) {
@@ -289,29 +316,35 @@ std::shared_ptr<eng::Texture2D> Stripes(eng::Color a, eng::Color b) {
 }
 
 Picture IconPicture(Icon icon, float size) {
-  int d = Pixels(size);
-  Painter p(d, d, 100);
-  p.Fill(IconShape(icon), kWhite);
-  return p.Done("icon");
+  return Cached(Key("icon", {static_cast<float>(icon), size}), [=] {
+    int d = Pixels(size);
+    Painter p(d, d, 100);
+    p.Fill(IconShape(icon), kWhite);
+    return p.Done("icon");
+  });
 }
 
 Picture RunBadge(float size) {
-  int d = Pixels(size);
-  Painter p(d, d, 100);
-  p.Fill(Circle({50, 50}, 49.5f), {1.f, 0.86f, 0.35f, 1});
-  p.Fill(Circle({50, 50}, 44), {1.f, 0.47f, 0.12f, 1});
-  p.Fill(Circle({50, 53}, 38), {1.f, 0.56f, 0.18f, 1});
-  p.Fill(Runner(0.68f, {17, 15}), kWhite);
-  return p.Done("run badge");
+  return Cached(Key("badge", {size}), [=] {
+    int d = Pixels(size);
+    Painter p(d, d, 100);
+    p.Fill(Circle({50, 50}, 49.5f), {1.f, 0.86f, 0.35f, 1});
+    p.Fill(Circle({50, 50}, 44), {1.f, 0.47f, 0.12f, 1});
+    p.Fill(Circle({50, 53}, 38), {1.f, 0.56f, 0.18f, 1});
+    p.Fill(Runner(0.68f, {17, 15}), kWhite);
+    return p.Done("run badge");
+  });
 }
 
 Picture GoldStar(float size) {
-  int d = Pixels(size);
-  Painter p(d, d, 100);
-  p.Fill(Star({50, 48}, 49, 22, 5), {0.80f, 0.47f, 0.04f, 1});
-  p.Fill(Star({50, 49}, 42, 19, 4), {1.f, 0.80f, 0.16f, 1});
-  p.Fill(Star({50, 53}, 26, 12, 3), {1.f, 0.90f, 0.45f, 1});
-  return p.Done("gold star");
+  return Cached(Key("star", {size}), [=] {
+    int d = Pixels(size);
+    Painter p(d, d, 100);
+    p.Fill(Star({50, 48}, 49, 22, 5), {0.80f, 0.47f, 0.04f, 1});
+    p.Fill(Star({50, 49}, 42, 19, 4), {1.f, 0.80f, 0.16f, 1});
+    p.Fill(Star({50, 53}, 26, 12, 3), {1.f, 0.90f, 0.45f, 1});
+    return p.Done("gold star");
+  });
 }
 
 }  // namespace content::ui

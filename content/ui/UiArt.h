@@ -3,7 +3,7 @@
 // the loading bar's stripes and the icons. Shapes are white (tinted by the image's colour) unless
 // they say otherwise; the soft shade darkens their lower part a little, so a flat colour reads as
 // a raised, lit surface. Pictures are drawn at a quarter of the reference resolution and
-// stretched by the renderer; their edges are anti-aliased.
+// stretched by the renderer; their edges are anti-aliased. Each is drawn once a process and shared.
 #include <memory>
 
 #include "engine/core/Math.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -117,6 +118,12 @@ bool Window::Open(const WindowConfig& config) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !config.allowOffscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    error_ = "no display: DISPLAY is not set";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
   auto impl = std::make_unique<Impl>();
   // Controllers are optional: a machine without the joystick subsystem still gets its window.
   impl->padSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -171,7 +178,8 @@ void Window::Close() {
   SDL_GL_DeleteContext(impl_->context);
   SDL_DestroyWindow(impl_->window);
   if (impl_->padSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL's video stays up until the process ends: unloading the GL driver frees nothing it keeps
+  // (Mesa holds some state for the life of the process), and a later window opens faster.
   impl_.reset();
   g_windowOpen = false;
 }

@@ -30,6 +30,9 @@ struct WindowConfig {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
+  // Without a display, SDL can still make a window nobody sees (its offscreen driver, GL through
+  // EGL): fine for a screenshot run or a test, refused otherwise unless SDL_VIDEODRIVER asks for it.
+  bool allowOffscreen = false;
 };
 
 struct WindowSize {

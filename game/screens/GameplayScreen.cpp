@@ -54,6 +54,13 @@ void GameplayScreen::Awake() {
   };
 }
 
+void GameplayScreen::OnDestroy() {
+  if (g_instance && g_instance.get() != this) return;
+  PlayerControl::hooks.showDistBar = nullptr;
+  PlayerControl::hooks.updateDist = nullptr;
+  PlayerControl::hooks.showRewardVideoScreen = nullptr;
+}
+
 void GameplayScreen::RemapRefs(eng::RefRemap& r) {
   ScreenBase::RemapRefs(r);
   r(distBarBase);

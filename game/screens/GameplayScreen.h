@@ -6,7 +6,7 @@
 // slider for the runner's turn speed.
 //
 // The player reaches it through PlayerControl::hooks, which the screen points at itself when it
-// is created.
+// is created and empties when it goes (a player without the screen then ends his runs at once).
 #include "engine/core/Math.h"
 #include "game/screens/ScreenBase.h"
 
@@ -31,6 +31,7 @@ class GameplayScreen : public ScreenBase {
   static GameplayScreen* Instance();
 
   void Awake() override;
+  void OnDestroy() override;
   void RemapRefs(eng::RefRemap& r) override;
   using ScreenBase::InitScreen;
   void InitScreen() override;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/Instance.h"
 
 namespace game {
@@ -29,6 +30,19 @@ void GuiController::Awake() {
   }
   g_instance = eng::Ref<GuiController>(this);
   thisTrans = eng::Ref<eng::Transform>(transform());
+  FitCanvas();
+}
+
+void GuiController::FitCanvas() {
+  eng::CanvasScaler* scaler = gameObject().GetComponent<eng::CanvasScaler>();
+  if (!scaler) return;
+  // The whole reference layout stays on the screen: a screen squatter than the reference is
+  // fitted by its height, a taller one by its width, and the spare room goes to the margins.
+  eng::Engine& e = eng::Engine::Get();
+  eng::Vector2 ref = scaler->referenceResolution();
+  float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  if (w <= 0 || ref.x <= 0) return;
+  scaler->SetMatchWidthOrHeight(h / w < ref.y / ref.x ? 1.f : 0.f);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// The UI root: keeps the screen in portrait and supplies the UI's view, the canvas on the same
-// object, to the screens.
+// The UI root: keeps the screen in portrait, fits the canvas's scale so the whole reference
+// layout shows on any screen, and supplies the UI's view, the canvas on the same object, to the
+// screens. It goes on the root before the canvas, so the canvas's first layout sees both.
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -18,6 +19,8 @@ class GuiController : public eng::Component {
   static eng::Canvas* GetGuiCam();
 
   void Awake() override;
+  // Chooses the canvas scaler's match for the current screen shape.
+  void FitCanvas();
   void Reset() { isEnabled = false; }
   void InitGame() { isEnabled = true; }
 

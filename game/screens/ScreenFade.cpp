@@ -35,17 +35,25 @@ void ScreenFade::SetAlpha(float a) {
 void ScreenFade::ShowFadeInEffect() { StartCoroutine(FadeIn()); }
 void ScreenFade::ShowFadeOutEffect() { StartCoroutine(FadeOut()); }
 
+namespace {
+// Steps of 0.01 add up to 0.99999 or 1.00001 in floats; the ends count as reached, so a full fade
+// takes its 100 frames rather than one more.
+constexpr float kEndSnap = 1e-4f;
+}  // namespace
+
 eng::Routine ScreenFade::FadeIn() {
   colliderEnabled = true;
   while (alpha() < 1) {
-    SetAlpha(alpha() + fadeRate);
+    float a = alpha() + fadeRate;
+    SetAlpha(a > 1 - kEndSnap ? 1.f : a);
     co_await eng::NextFrame();
   }
 }
 
 eng::Routine ScreenFade::FadeOut() {
   while (alpha() > 0) {
-    SetAlpha(alpha() - fadeRate);
+    float a = alpha() - fadeRate;
+    SetAlpha(a < kEndSnap ? 0.f : a);
     co_await eng::NextFrame();
   }
   colliderEnabled = false;

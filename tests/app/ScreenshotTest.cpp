@@ -1,6 +1,7 @@
 // The program in its window: screenshots of the menu, of a run and of the game-over screen, each
 // checked for a picture (not one flat colour) and for the UI texts drawn in that frame. Runs on
-// the desktop's display, else under Xvfb (Mesa's software GL) when xvfb-run is there, else skips.
+// the desktop's display, else under Xvfb (Mesa's software GL) when xvfb-run is there, else in
+// SDL's offscreen window.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -64,11 +65,12 @@ struct Shot {
   }
 };
 
-// How to reach a display: the desktop's, or a virtual one; empty when there is none.
+// How to reach a display: the desktop's, a virtual one, or else SDL's offscreen window (GL
+// through EGL), which a screenshot run accepts.
 std::string DisplayPrefix() {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return " ";
   if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) return "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-  return {};
+  return "SDL_VIDEODRIVER=offscreen ";
 }
 
 Shot TakeShot(const testing_support::TempDir& dir, const std::string& name, const std::string& args) {
@@ -104,9 +106,6 @@ Shot TakeShot(const testing_support::TempDir& dir, const std::string& name, cons
 
 struct AppScreenshotTest : ::testing::Test {
   testing_support::TempDir dir;
-  void SetUp() override {
-    if (DisplayPrefix().empty()) GTEST_SKIP() << "no display and no xvfb-run";
-  }
   void ExpectPicture(const Shot& s) {
     ASSERT_EQ(s.code, 0) << s.out;
     ASSERT_FALSE(s.picture.rgba.empty()) << "no PNG was written\n" << s.out;
@@ -144,7 +143,36 @@ TEST_F(AppScreenshotTest, TheGameOverScreenAfterTheBotsRun) {
   ExpectPicture(over);
   EXPECT_NE(over.out.find("run 1 level 1 won"), std::string::npos) << over.out;
   EXPECT_TRUE(over.Drew("Level : 1")) << over.Texts();
+  EXPECT_TRUE(over.Drew("Next")) << "a won level offers the next: " << over.Texts();
   EXPECT_FALSE(over.Drew("Play")) << over.Texts();
+}
+
+}  // namespace
+
+namespace {
+
+int ExitCode(const std::string& cmd, std::string& out) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AppWindowFlags, AScreenshotNeedsTheWindowAndAWindowNeedsADisplay) {
+  testing_support::TempDir dir;
+  std::string out;
+  EXPECT_EQ(ExitCode(std::string(BRACKWIN_BIN) + " --headless --screenshot " + dir.File("x.png"), out), 2) << out;
+  EXPECT_NE(out.find("drop --headless"), std::string::npos) << out;
+
+  // No display of any kind: the window says so rather than opening where nobody sees it.
+  out.clear();
+  const std::string bare = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
+  EXPECT_EQ(ExitCode(bare + BRACKWIN_BIN + " --frames 1 --data-dir " + dir.File("d"), out), 1) << out;
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << "it points at the way without a window: " << out;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The SDL window itself, on a display (a real one or Xvfb; skipped without one): the GL context,
+// The SDL window itself, on a display (a real one, Xvfb, or SDL's offscreen one): the GL context,
 // the portrait size, and the translation of SDL's events into the engine's (origin bottom-left,
 // touches numbered from 1, SDL's mouse copies of touches dropped, keys by the keyboard's names).
 // Events are pushed into SDL's queue the way the platform delivers them.
@@ -6,7 +6,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,9 +21,9 @@ struct WindowTest : ::testing::Test {
 
   void SetUp() override {
     Log::SetEcho(false);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     WindowConfig c;
     c.vsync = false;
+    c.allowOffscreen = true;  // without a display, SDL's offscreen window still has GL and events
     if (!window.Open(c)) GTEST_SKIP() << "no window here: " << window.error();
     Drain();
   }
