@@ -179,51 +179,57 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
 // part of the game it was measured in.
 class FrameStats {
  public:
-  double since = -1;
-  int frames = 0;
-  double drawSeconds = 0;
-  const char* phase = "menu";
-  void Add(double now, double drawn) {
-    if (since < 0) {  // the clock starts after the first frame, which compiles the shaders
-      since = now;
-      return;
-    }
-    ++frames;
-    drawSeconds += drawn;
-    const double span = now - since;
-    if (span < 1.0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s]", frames / span,
-                  1000.0 * span / frames, 1000.0 * drawSeconds / frames, 100.0 * drawSeconds / span, phase);
-    eng::Log::Info(line);
-    since = now;
-    frames = 0;
-    drawSeconds = 0;
+  FrameStats() = default;
+  FrameStats(const FrameStats&) = delete;
+  FrameStats& operator=(const FrameStats&) = delete;
+  ~FrameStats() {
+    if (!following_) return;
+    Mark(game::EventBroker::Act_StartLevel, "run", &since_, false);
+    Mark(game::EventBroker::Act_PickGirl, "chase", &frames_, false);
+    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds_, false);
   }
+
   // The game's events name the phase: the run, the chase after the pick-up, the escape.
   void Follow() {
-    Mark(game::EventBroker::Act_StartLevel, "run", &since, true);
-    Mark(game::EventBroker::Act_PickGirl, "chase", &frames, true);
-    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds, true);
-    following = true;
+    Mark(game::EventBroker::Act_StartLevel, "run", &since_, true);
+    Mark(game::EventBroker::Act_PickGirl, "chase", &frames_, true);
+    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds_, true);
+    following_ = true;
   }
-  ~FrameStats() {
-    if (!following) return;
-    Mark(game::EventBroker::Act_StartLevel, "run", &since, false);
-    Mark(game::EventBroker::Act_PickGirl, "chase", &frames, false);
-    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds, false);
+
+  void Add(double now, double drawn) {
+    if (since_ < 0) {  // the clock starts after the first frame, which compiles the shaders
+      since_ = now;
+      return;
+    }
+    ++frames_;
+    drawSeconds_ += drawn;
+    const double span = now - since_;
+    if (span < 1.0) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s]", frames_ / span,
+                  1000.0 * span / frames_, 1000.0 * drawSeconds_ / frames_, 100.0 * drawSeconds_ / span, phase_);
+    eng::Log::Info(line);
+    since_ = now;
+    frames_ = 0;
+    drawSeconds_ = 0;
   }
-  bool following = false;
 
  private:
   // A handler is known by its target; each event gets one of this object's fields as its key.
   void Mark(game::GameEvent& event, const char* name, const void* key, bool on) {
     game::GameEvent::Handler h;
     h.target = key;
-    h.call = [this, name] { phase = name; };
+    h.call = [this, name] { phase_ = name; };
     if (on) event.Subscribe(std::move(h));
     else event.Unsubscribe(h);
   }
+
+  double since_ = -1;
+  int frames_ = 0;
+  double drawSeconds_ = 0;
+  const char* phase_ = "menu";
+  bool following_ = false;
 };
 
 struct RunContext {

@@ -39,6 +39,7 @@ std::string KeyName(SDL_Keycode k) {
 }
 
 bool g_windowOpen = false;  // one window at a time: its events and GL context are the process's
+bool g_glLoaded = false;    // the GL library, loaded by the first window and kept
 
 float StickAxis(Sint16 raw) { return std::max(-1.f, static_cast<float>(raw) / 32767.f); }
 
@@ -124,6 +125,14 @@ bool Window::Open(const WindowConfig& config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  // Loaded once and kept, like the video subsystem: GL drivers keep state for the life of the
+  // process and free nothing useful when unloaded.
+  if (!g_glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
+    error_ = std::string("no OpenGL library: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  g_glLoaded = true;
   auto impl = std::make_unique<Impl>();
   // Controllers are optional: a machine without the joystick subsystem still gets its window.
   impl->padSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -155,7 +164,8 @@ bool Window::Open(const WindowConfig& config) {
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     if (impl->window) SDL_DestroyWindow(impl->window);
     if (impl->padSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the last user takes the GL library along
+    g_glLoaded = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     return false;
   }
   impl_ = std::move(impl);
@@ -178,8 +188,9 @@ void Window::Close() {
   SDL_GL_DeleteContext(impl_->context);
   SDL_DestroyWindow(impl_->window);
   if (impl_->padSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  // SDL's video stays up until the process ends: unloading the GL driver frees nothing it keeps
-  // (Mesa holds some state for the life of the process), and a later window opens faster.
+  // SDL's video stays up until the process ends: shutting the display connection and the GL
+  // driver down frees nothing the driver keeps (Mesa holds some state for the life of the
+  // process), and a later window opens faster.
   impl_.reset();
   g_windowOpen = false;
 }

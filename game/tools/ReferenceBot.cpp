@@ -9,6 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/GirlCharacter.h"
@@ -35,8 +37,16 @@ bool ScreenAccepting(ScreenBase* s) { return s && s->isContentShown() && s->isUp
 }  // namespace
 
 bool ReferenceBot::PressButtonInScreens(const std::string& name) {
-  // A tap at the button's centre, as a finger gives it: anything lying over it takes it instead.
-  return eng::UIEventSystem::Get().ClickButton(name) == eng::UIClickResult::Clicked;
+  // A tap at the button's centre, as a finger gives it, and only on a button a finger can reach
+  // now: one covered by a popup or an ad is left alone rather than tapping what lies over it.
+  eng::UIEventSystem& ui = eng::UIEventSystem::Get();
+  for (eng::Button* b : eng::Engine::Get().FindObjectsOfType<eng::Button>()) {
+    if (!b->isActiveAndEnabled() || b->name() != name) continue;
+    eng::Vector2 at = eng::RectTransform::FrameOf(b->transform()).ScreenRect().center();
+    if (ui.PressTargetAt(at) != b) return false;
+    return ui.ClickButton(name) == eng::UIClickResult::Clicked;
+  }
+  return false;
 }
 
 bool ReferenceBot::Visible(const char* objectName) const {
