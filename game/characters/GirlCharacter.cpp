@@ -1,5 +1,7 @@
 #include "game/characters/GirlCharacter.h"
 
+#include "game/characters/RagdollLimbs.h"
+
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -132,18 +134,7 @@ void GirlCharacter::ResetGirl() {
   if (TemplatePool* pool = _pool.get()) pool->ReleaseInstance(transform());
 }
 
-void GirlCharacter::SetRagdoll(bool fallen) {
-  if (!fallen)
-    for (size_t i = 0; i < radgollBody.size() && i < limbRestPoses_.size(); ++i)
-      if (eng::Rigidbody* limb = radgollBody[i].get()) {
-        limb->transform().SetLocalPosition(limbRestPoses_[i].first);
-        limb->transform().SetLocalRotation(limbRestPoses_[i].second);
-      }
-  for (const eng::Ref<eng::Collider>& c : radgollColldiers)
-    if (c) c->SetIsTrigger(!fallen);
-  for (const eng::Ref<eng::Rigidbody>& b : radgollBody)
-    if (b) b->SetIsKinematic(!fallen);
-}
+void GirlCharacter::SetRagdoll(bool fallen) { SetRagdollLimbs(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
 
 void GirlCharacter::PlayClip(eng::AudioClipPtr clip) {
   eng::AudioSource* source = thisAudioSource.get();

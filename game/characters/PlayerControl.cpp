@@ -1,5 +1,7 @@
 #include "game/characters/PlayerControl.h"
 
+#include "game/characters/RagdollLimbs.h"
+
 #include <cmath>
 
 #include "engine/animation/AnimatorHash.h"
@@ -324,18 +326,7 @@ void PlayerControl::OnGameOver() {
   hooks.showRewardVideoScreen();
 }
 
-void PlayerControl::SetRagdoll(bool fallen) {
-  if (!fallen)
-    for (size_t i = 0; i < radgollBody.size() && i < limbRestPoses_.size(); ++i)
-      if (eng::Rigidbody* limb = radgollBody[i].get()) {
-        limb->transform().SetLocalPosition(limbRestPoses_[i].first);
-        limb->transform().SetLocalRotation(limbRestPoses_[i].second);
-      }
-  for (const eng::Ref<eng::Collider>& c : radgollColldiers)
-    if (c) c->SetIsTrigger(!fallen);
-  for (const eng::Ref<eng::Rigidbody>& b : radgollBody)
-    if (b) b->SetIsKinematic(!fallen);
-}
+void PlayerControl::SetRagdoll(bool fallen) { SetRagdollLimbs(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
 
 void PlayerControl::SetUserControl(bool enabled, bool fullRange) {
   if (ThirdPersonUserControl* control = thisControl.get()) {
