@@ -59,17 +59,33 @@ def pos(x, y, z):
     return {"x": round(x, 2), "y": round(y, 2), "z": round(z, 2)}
 
 
-def clear_of_chasers(share, spec):
+def clear_of_chasers(z, chaser_z, girl_z, end_z, min_gap=6.0):
     """A moving obstacle stands where no chaser waits close by: a runner who stops to let it pass
     must not be caught standing. Moves it to the middle of the nearest wide gap between chasers."""
-    chasers = sorted([f[0] for f in spec["followers"]] + [p[0] for p in spec.get("police", [])])
-    if all(abs(c - share) >= 0.11 for c in chasers):
-        return share
-    edges = [spec["girl"] + 0.06] + chasers + [0.97]
-    gaps = [((a + b) / 2, b - a) for a, b in zip(edges, edges[1:]) if b - a >= 0.2]
+    if all(abs(c - z) >= min_gap for c in chaser_z):
+        return z
+    edges = [girl_z + 4.0] + sorted(chaser_z) + [end_z]
+    gaps = [((a + b) / 2, b - a) for a, b in zip(edges, edges[1:]) if b - a >= 2 * min_gap]
     if not gaps:
-        return share
-    return min(gaps, key=lambda g: abs(g[0] - share))[0]
+        return z
+    return min(gaps, key=lambda g: abs(g[0] - z))[0]
+
+
+def spread_chasers(spec, at, run_to, min_gap=10.0):
+    """Positions along the course of the followers then the police, in definition order."""
+    shares = [f[0] for f in spec["followers"]] + [p[0] for p in spec.get("police", [])]
+    zs = [at(s) for s in shares]
+    ordered = sorted(zs)
+    if all(b - a >= min_gap for a, b in zip(ordered, ordered[1:])):
+        return zs
+    first = at(spec["girl"]) + 9.0
+    last = max(first, run_to - 1.0)
+    step = (last - first) / max(len(zs) - 1, 1)
+    rank = sorted(range(len(zs)), key=lambda i: zs[i])
+    out = [0.0] * len(zs)
+    for k, i in enumerate(rank):
+        out[i] = first + k * step
+    return out
 
 
 def build(index, spec):
@@ -83,14 +99,17 @@ def build(index, spec):
     at = lambda share: run_from + (run_to - run_from) * share
     heli_z = length - 9
 
+    # Chasers stand at least 10 m apart along the course, so a runner can pass one before the
+    # next is on him; where the plan packs them closer they are spread evenly instead.
+    chaser_z = spread_chasers(spec, at, run_to)
     ai, n = [], 0
     for share, x, detect in spec["followers"]:
         ai.append({"AiID": CROWD_LOOKS[n % len(CROWD_LOOKS)], "DetectRange": detect, "AiBehaviour": 1,
-                   "HairID": n % 4, "HatID": (n % 4) - 1, "POS": pos(x, 0, at(share)), "ROT": {"y": 180}})
+                   "HairID": n % 4, "HatID": (n % 4) - 1, "POS": pos(x, 0, chaser_z[n]), "ROT": {"y": 180}})
         n += 1
     for share, x, detect in spec.get("police", []):
         ai.append({"AiID": "Police", "DetectRange": detect, "AiBehaviour": 1, "HairID": n % 4, "HatID": 0,
-                   "POS": pos(x, 0, at(share)), "ROT": {"y": 180}})
+                   "POS": pos(x, 0, chaser_z[n]), "ROT": {"y": 180}})
         n += 1
     for share, x in spec["bystanders"]:
         ai.append({"AiID": CROWD_LOOKS[n % len(CROWD_LOOKS)], "DetectRange": 4, "AiBehaviour": 0,
@@ -100,7 +119,8 @@ def build(index, spec):
 
     props = [{"PropID": pid, "POS": pos(x, 0, at(share)), "ROT": {"y": 0}} for pid, x, share in spec["props"]]
     for pid, share in spec["moving"]:
-        props.append({"PropID": pid, "POS": pos(0, 0, at(clear_of_chasers(share, spec))), "ROT": {"y": 0}})
+        z = clear_of_chasers(at(share), chaser_z, at(spec["girl"]), run_to + 2)
+        props.append({"PropID": pid, "POS": pos(0, 0, z), "ROT": {"y": 0}})
     props.append({"PropID": "Helicopter", "POS": pos(0, HOVER, heli_z), "ROT": {"y": 0}})
 
     cams = []
