@@ -1,6 +1,7 @@
 #include "content/ui/Screens.h"
 
 #include "content/ui/ScreenLayouts.h"
+#include "content/ui/TutorialLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -13,6 +14,7 @@
 #include "game/screens/PreloaderScreen.h"
 #include "game/screens/ScreenFade.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/TutorialScreen.h"
 
 namespace content {
 
@@ -30,6 +32,8 @@ game::ScreenFade& BuildScreens(eng::GameObject& uiRoot) {
   std::vector<game::ScreenBase*> screens;
   game::MenuScreen& menu = ui::BuildMenuScreen(root);
   screens.push_back(&menu);
+  // Under the heads-up screen, so the continue offer covers the tutorial's cards and blocker.
+  screens.push_back(&ui::BuildTutorialScreen(root));
   screens.push_back(&ui::BuildGameplayScreen(root));
   screens.push_back(&ui::BuildGameOverScreen(root));
   screens.push_back(&ui::BuildSettingsScreen(root));

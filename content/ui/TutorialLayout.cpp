@@ -1,0 +1,77 @@
+// The first-level tutorial over the gameplay screen: three step cards near the bottom of the
+// screen, clear of the runner, that teach the drag-to-steer joystick, the grab and the run to
+// the helicopter. Only the first card has a button; while it shows, a light blocker keeps the
+// run from starting until the player has read it. The other cards let every touch through to
+// the joystick.
+#include "content/ui/TutorialLayout.h"
+
+#include "content/ui/UiKit.h"
+#include "game/characters/PlayerControl.h"
+#include "game/screens/TutorialManager.h"
+#include "game/screens/TutorialScreen.h"
+#include "game/screens/TutorialState.h"
+
+namespace content::ui {
+namespace {
+
+using namespace palette;
+
+// A step card: a stretched step object holding the card, its picture and its two lines.
+game::TutorialState& StepCard(const std::string& name, eng::Transform& content, eng::Color accent,
+                              const std::string& title, const std::string& text, float tutTime) {
+  eng::RectTransform& step = Stretched(name, content);
+  eng::RectTransform& card = Element("Card", step.transform(), {kBottom, {0, 520}, {940, 420}});
+  eng::Transform& c = card.transform();
+  Panel("CardPanel", c, {kCenter, {0, 0}, {920, 400}}, kCream, 60);
+  Panel("CardRibbon", c, {kCenter, {0, 190}, {620, 120}}, accent, 50);
+  Label("CardTitle", c, {kCenter, {0, 194}, {580, 100}}, title, 66, kWhite);
+  Label("CardText", c, {kCenter, {120, 20}, {620, 200}}, text, 48, kInk, eng::TextAnchor::MiddleCenter, false);
+  game::TutorialState& state = step.gameObject().AddComponent<game::TutorialState>();
+  state.tutTime = tutTime;
+  return state;
+}
+
+}  // namespace
+
+game::TutorialScreen& BuildTutorialScreen(eng::Transform& uiRoot) {
+  game::TutorialScreen& tutorial = ScreenObject<game::TutorialScreen>(uiRoot, "TutorialScreen");
+  eng::Transform& content = ContentOf(tutorial);
+  eng::Image& blocker = Backdrop("InputBlocker", content, {0.03f, 0.05f, 0.14f, 0.35f});
+  blocker.gameObject().SetActive(false);
+  tutorial.inputBlocker = eng::Ref<eng::GameObject>(blocker.gameObject());
+
+  // Step 1 waits for its button: the first thing the player does is read how to steer.
+  game::TutorialState& steer =
+      StepCard("Tutorial1", content, kSky, "STEER", "Hold anywhere and drag your finger to run that way.", 0);
+  eng::Transform& s1 = *steer.transform().GetChild(0);
+  Art("StickRing", s1, {kCenter, {-300, 10}, {190, 190}}, Ring(190, 16), kSkyDeep);
+  eng::Image& knob = Art("StickKnob", s1, {kCenter, {-270, 30}, {100, 100}}, Disc(100), kSky);
+  RaisedButton("GotIt", s1, {kCenter, {120, -130}, {360, 110}}, kOrange, "GOT IT", 56);
+  steer.handRect = eng::Ref<eng::RectTransform>(*knob.rectTransform());
+
+  // Step 2 ends when he turns to grab her.
+  game::TutorialState& grab =
+      StepCard("Tutorial2", content, kPurple, "GRAB HER", "Run into the girl to pick her up.", 0);
+  eng::Transform& s2 = *grab.transform().GetChild(0);
+  eng::Image& star = Art("GrabStar", s2, {kCenter, {-300, 10}, {170, 170}}, GoldStar(170));
+  grab.handRect = eng::Ref<eng::RectTransform>(*star.rectTransform());
+
+  // Step 3 goes by itself, or with the run's outcome.
+  game::TutorialState& run = StepCard("Tutorial3", content, kGreen, "RUN!",
+                                      "Carry her to the helicopter. Dodge the crowd and the trucks!", 4);
+  eng::Transform& s3 = *run.transform().GetChild(0);
+  Art("HeliDisc", s3, {kCenter, {-300, 10}, {180, 180}}, Disc(180), kGreen);
+  eng::Image& heli = IconImage("HeliIcon", s3, {kCenter, {-300, 14}, {120, 120}}, Icon::Helicopter, kWhite);
+  run.handRect = eng::Ref<eng::RectTransform>(*heli.rectTransform());
+
+  // The player's two calls into the tutorial; set at every boot, since tests empty them.
+  game::PlayerControl::hooks.setNextTutorials = [] {
+    if (game::TutorialManager* t = game::TutorialManager::Instance()) t->SetNextTutorials();
+  };
+  game::PlayerControl::hooks.setCurrTutorials = [] {
+    if (game::TutorialManager* t = game::TutorialManager::Instance()) t->SetCurrTutorials();
+  };
+  return tutorial;
+}
+
+}  // namespace content::ui

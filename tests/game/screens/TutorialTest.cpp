@@ -1,0 +1,202 @@
+// The first-level tutorial in the real game: its three steps, each ended by its button, its
+// time-out or the player's grab and run, and what a crash or "Back" does to it. The player's
+// turn and pick-up reach the tutorial through the player's hooks, called here as the player
+// calls them; the crash goes through the player itself.
+#include <gtest/gtest.h>
+
+#include "engine/input/Keyboard.h"
+#include "engine/settings/StoredSettings.h"
+#include "game/characters/PlayerControl.h"
+#include "game/flow/GlobalClass.h"
+#include "game/progress/LocalDataManager.h"
+#include "game/screens/HandUIMove.h"
+#include "game/screens/TutorialManager.h"
+#include "game/screens/TutorialScreen.h"
+#include "tests/game/screens/ScreensGame.h"
+
+namespace screens_test {
+namespace {
+
+struct TutorialTest : ScreensGame {
+  static game::TutorialManager& Tut() { return *game::TutorialManager::Instance(); }
+  static game::TutorialScreen* Screen() { return game::TutorialScreen::Instance(); }
+  // Step k is the one on view.
+  static bool StepShown(int k) {
+    game::TutorialScreen* s = Screen();
+    if (!Shown(s)) return false;
+    for (size_t i = 0; i < s->states.size(); ++i)
+      if (s->states[i]->tutObject->activeSelf() != (static_cast<int>(i) + 1 == k)) return false;
+    return true;
+  }
+  static bool Blocked() { return Screen()->inputBlocker->activeInHierarchy(); }
+  int Stored() {
+    game::LocalDataManager* data = game::LocalDataManager::Instance();
+    return engine().app().settings().GetInt(data->appIdentifier + game::LocalDataManager::kTutorialState, -1);
+  }
+  static void PlayerTurnsToGrab() { game::PlayerControl::hooks.setNextTutorials(); }
+  static void PickUpCompletes() { game::PlayerControl::hooks.setCurrTutorials(); }
+
+  // Plays level 1 up to step 2 on view, step 1 ended by its button.
+  void ToStepTwo() {
+    PlayFromMenu();
+    ASSERT_TRUE(Until([] { return StepShown(1) && Accepting(Screen()); }, 2)) << "step 1 comes after a second";
+    ASSERT_TRUE(Click("GotIt")) << "step 1's button takes the tap";
+    ASSERT_TRUE(Until([] { return StepShown(2); }, 1)) << "step 2 follows";
+  }
+};
+
+TEST_F(TutorialTest, OnlyTheFirstLevelRunsItAndAlwaysFromStepOne) {
+  struct Case {
+    int level;
+    int stateBefore;
+    bool active;
+    int stateAfter;
+  };
+  for (Case c : {Case{0, 0, true, 1}, Case{0, 3, true, 1}, Case{0, 7, true, 1}, Case{1, 2, false, 2},
+                 Case{11, 0, false, 0}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " from state " + std::to_string(c.stateBefore));
+    Tut().CancelInvoke();
+    game::GlobalClass::isTutorialActive = !c.active;
+    Tut().currState = c.stateBefore;
+    Tut().InitTutorialManager(c.level);
+    EXPECT_EQ(game::GlobalClass::isTutorialActive, c.active);
+    EXPECT_EQ(Tut().currState, c.stateAfter);
+    EXPECT_EQ(Tut().IsInvoking(game::TutorialManager::kSetCurrTutorials), c.active) << "the first step is on its way";
+  }
+}
+
+TEST_F(TutorialTest, TheThreeStepsFollowTheButtonTheGrabAndTheTimeOut) {
+  PlayFromMenu();
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive);
+  ASSERT_TRUE(Until([] { return StepShown(1); }, 1.2f)) << "step 1 a second after the start";
+  EXPECT_TRUE(Blocked()) << "step 1 waits for its button";
+  ASSERT_TRUE(Until([] { return Accepting(Screen()); }, 0.5f));
+  ASSERT_TRUE(Click("GotIt"));
+  EXPECT_FALSE(Shown(Screen()) && Screen()->states[0]->tutObject->activeSelf()) << "ended by its button: hidden at once";
+  EXPECT_EQ(Tut().currState, 2);
+  EXPECT_EQ(Stored(), 2) << "each advance is stored";
+  Seconds(0.7f);
+  EXPECT_FALSE(StepShown(2)) << "step 2 comes 0.75 s later";
+  Seconds(0.1f);
+  ASSERT_TRUE(StepShown(2));
+  EXPECT_FALSE(Blocked()) << "step 2 lets the player run";
+
+  PlayerTurnsToGrab();
+  EXPECT_EQ(Tut().currState, 3);
+  EXPECT_EQ(Stored(), 3);
+  Seconds(1.5f);
+  EXPECT_TRUE(StepShown(2)) << "ended by the turn, step 2 stays until the pick-up";
+  PickUpCompletes();
+  ASSERT_TRUE(StepShown(3));
+
+  const float timeOut = Screen()->states[2]->tutTime;
+  ASSERT_GT(timeOut, 0.f) << "step 3 ends by itself";
+  Seconds(timeOut - 0.1f);
+  EXPECT_EQ(Tut().currState, 3);
+  ASSERT_TRUE(Until([] { return Tut().currState == 4; }, 0.2f)) << "the time-out ends step 3";
+  EXPECT_TRUE(StepShown(3)) << "ended by its time-out, the step stays up";
+  Seconds(0.7f);
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive);
+  Seconds(0.1f);
+  EXPECT_FALSE(game::GlobalClass::isTutorialActive) << "0.75 s after step 3 the tutorial is over";
+  EXPECT_FALSE(Shown(Screen()));
+  EXPECT_EQ(Stored(), 4);
+}
+
+TEST_F(TutorialTest, ACrashDuringStepThreeEndsTheTutorialTwoAndThreeQuarterSecondsLater) {
+  ToStepTwo();
+  PlayerTurnsToGrab();
+  PickUpCompletes();
+  ASSERT_TRUE(StepShown(3));
+  Player()->OnCrash();
+  Seconds(1.9f);
+  EXPECT_EQ(Tut().currState, 3) << "the player's outcome step comes 2 s after the crash";
+  Seconds(0.2f);
+  EXPECT_EQ(Tut().currState, 4);
+  Seconds(0.6f);
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive);
+  Seconds(0.1f);
+  EXPECT_FALSE(game::GlobalClass::isTutorialActive) << "over at 2.75 s";
+  EXPECT_FALSE(Shown(Screen()));
+  EXPECT_TRUE(OfferShown()) << "the continue offer is not covered";
+  // Step 3's time-out is not withdrawn: it still advances once, and nothing is shown.
+  Seconds(Screen()->states[2]->tutTime);
+  EXPECT_EQ(Tut().currState, 5);
+  EXPECT_FALSE(Shown(Screen()));
+}
+
+TEST_F(TutorialTest, BackHidesTheStepButTheTutorialRunsOn) {
+  ToStepTwo();
+  Screen()->ButtonClick(eng::GameObject::Create("Back"));
+  game->Frames(1);
+  EXPECT_FALSE(Shown(Screen()));
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive);
+  EXPECT_EQ(Tut().currState, 2);
+  PlayerTurnsToGrab();
+  PickUpCompletes();
+  EXPECT_TRUE(StepShown(3)) << "the next step opens the screen again";
+}
+
+TEST_F(TutorialTest, AStepEndedByItsButtonIsAdvancedAgainByItsTimeOut) {
+  PlayFromMenu();
+  Screen()->states[0]->tutTime = 3;
+  ASSERT_TRUE(Until([] { return StepShown(1) && Accepting(Screen()); }, 2));
+  ASSERT_TRUE(Click("GotIt"));
+  ASSERT_TRUE(Until([] { return StepShown(2); }, 1));
+  EXPECT_EQ(Tut().currState, 2);
+  ASSERT_TRUE(Until([] { return Tut().currState == 3; }, 3)) << "the old time-out fires";
+  EXPECT_EQ(Stored(), 3);
+  EXPECT_TRUE(StepShown(2)) << "step 2 waits for the pick-up";
+  PickUpCompletes();
+  EXPECT_TRUE(StepShown(3));
+}
+
+TEST_F(TutorialTest, ARunEndedOnStepTwoTakesTheCardsAwayWithTheHeadsUpScreen) {
+  ToStepTwo();
+  Player()->OnCrash();
+  ASSERT_TRUE(Until([] { return OfferShown(); }, 3));
+  ASSERT_TRUE(Until([this] { return GameOverShown(false); }, 8)) << "the offer runs out";
+  game->Frames(2);
+  EXPECT_FALSE(Shown(Screen())) << "no card over the game-over screen";
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive) << "the tutorial itself is left as it was";
+}
+
+TEST_F(TutorialTest, TheRecordingHandsCaptionsWrapAndKeysWaitWhileItIsHidden) {
+  eng::GameObject& root = eng::GameObject::Create("Hand");
+  eng::GameObject& content = eng::GameObject::Create("HandContent", root.transform());
+  game::HandUIMove& hand = root.AddComponent<game::HandUIMove>();
+  for (const char* name : {"Caption0", "Caption1", "Caption2"})
+    hand.textObject.emplace_back(eng::GameObject::Create(name, content.transform()));
+  auto shown = [&] {
+    int which = -1;
+    for (size_t i = 0; i < hand.textObject.size(); ++i)
+      if (hand.textObject[i]->activeSelf()) which = which == -1 ? static_cast<int>(i) : -2;
+    return which;
+  };
+  auto key = [&](eng::Key k) {
+    eng::Keyboard::Tap(k);
+    game->Frames(1);
+  };
+  game->Frames(1);
+  EXPECT_FALSE(content.activeSelf()) << "hidden until Q";
+  key(eng::Key::D);
+  EXPECT_EQ(hand.textIndex, 0) << "keys wait while it is hidden";
+  key(eng::Key::Q);
+  EXPECT_TRUE(content.activeSelf());
+  EXPECT_EQ(shown(), 0);
+  key(eng::Key::A);
+  EXPECT_EQ(shown(), 2) << "A before the first shows the last";
+  key(eng::Key::D);
+  EXPECT_EQ(shown(), 0) << "D past the last shows the first";
+  key(eng::Key::S);
+  EXPECT_EQ(shown(), -1) << "S hides every caption";
+  key(eng::Key::W);
+  EXPECT_EQ(shown(), 0) << "W brings the current one back";
+  key(eng::Key::Q);
+  EXPECT_FALSE(content.activeSelf());
+  key(eng::Key::D);
+  EXPECT_EQ(hand.textIndex, 0);
+}
+
+}  // namespace
+}  // namespace screens_test
