@@ -71,14 +71,14 @@ def clear_of_chasers(z, chaser_z, girl_z, end_z, min_gap=6.0):
     return min(gaps, key=lambda g: abs(g[0] - z))[0]
 
 
-def spread_chasers(spec, at, run_to, min_gap=10.0):
+def spread_chasers(plan, at, run_to, min_gap=10.0):
     """Positions along the course of the followers then the police, in definition order."""
-    shares = [f[0] for f in spec["followers"]] + [p[0] for p in spec.get("police", [])]
+    shares = [f[0] for f in plan["followers"]] + [p[0] for p in plan.get("police", [])]
     zs = [at(s) for s in shares]
     ordered = sorted(zs)
     if all(b - a >= min_gap for a, b in zip(ordered, ordered[1:])):
         return zs
-    first = at(spec["girl"]) + 9.0
+    first = at(plan["girl"]) + 9.0
     last = max(first, run_to - 1.0)
     step = (last - first) / max(len(zs) - 1, 1)
     rank = sorted(range(len(zs)), key=lambda i: zs[i])
@@ -88,8 +88,8 @@ def spread_chasers(spec, at, run_to, min_gap=10.0):
     return out
 
 
-def build(index, spec):
-    pieces = ["RoadStart"] + spec["middle"] + ["RoadEnd"]
+def build(index, plan):
+    pieces = ["RoadStart"] + plan["middle"] + ["RoadEnd"]
     track, z = [], 0.0
     for p in pieces:
         track.append({"TrackID": p, "POS": pos(0, 0, z)})
@@ -101,30 +101,30 @@ def build(index, spec):
 
     # Chasers stand at least 10 m apart along the course, so a runner can pass one before the
     # next is on him; where the plan packs them closer they are spread evenly instead.
-    chaser_z = spread_chasers(spec, at, run_to)
+    chaser_z = spread_chasers(plan, at, run_to)
     ai, n = [], 0
-    for share, x, detect in spec["followers"]:
+    for share, x, detect in plan["followers"]:
         ai.append({"AiID": CROWD_LOOKS[n % len(CROWD_LOOKS)], "DetectRange": detect, "AiBehaviour": 1,
                    "HairID": n % 4, "HatID": (n % 4) - 1, "POS": pos(x, 0, chaser_z[n]), "ROT": {"y": 180}})
         n += 1
-    for share, x, detect in spec.get("police", []):
+    for share, x, detect in plan.get("police", []):
         ai.append({"AiID": "Police", "DetectRange": detect, "AiBehaviour": 1, "HairID": n % 4, "HatID": 0,
                    "POS": pos(x, 0, chaser_z[n]), "ROT": {"y": 180}})
         n += 1
-    for share, x in spec["bystanders"]:
+    for share, x in plan["bystanders"]:
         ai.append({"AiID": CROWD_LOOKS[n % len(CROWD_LOOKS)], "DetectRange": 4, "AiBehaviour": 0,
                    "HairID": n % 4, "HatID": (n % 3) - 1, "POS": pos(x, 0, at(share)),
                    "ROT": {"y": 90 if x < 0 else -90}})
         n += 1
 
-    props = [{"PropID": pid, "POS": pos(x, 0, at(share)), "ROT": {"y": 0}} for pid, x, share in spec["props"]]
-    for pid, share in spec["moving"]:
-        z = clear_of_chasers(at(share), chaser_z, at(spec["girl"]), run_to + 2)
+    props = [{"PropID": pid, "POS": pos(x, 0, at(share)), "ROT": {"y": 0}} for pid, x, share in plan["props"]]
+    for pid, share in plan["moving"]:
+        z = clear_of_chasers(at(share), chaser_z, at(plan["girl"]), run_to + 2)
         props.append({"PropID": pid, "POS": pos(0, 0, z), "ROT": {"y": 0}})
     props.append({"PropID": "Helicopter", "POS": pos(0, HOVER, heli_z), "ROT": {"y": 0}})
 
     cams = []
-    for k in range(spec["cams"]):
+    for k in range(plan["cams"]):
         side = -1 if k % 2 == 0 else 1
         cams.append({"CamID": "CameraMan", "HairID": k % 4, "HatID": (k % 3) - 1,
                      "POS": pos(side * 5.0, 0, heli_z - 6 - 2 * (k // 2)), "ROT": {"y": 90 if side < 0 else -90},
@@ -137,7 +137,7 @@ def build(index, spec):
         "AiChar": ai,
         "CamChar": cams,
         "GirlChar": {"GirlID": "Girl" if index % 3 != 2 else "Bride", "HairID": index % 3,
-                     "POS": pos(0, 0, at(spec["girl"])), "ROT": {"y": 180}},
+                     "POS": pos(0, 0, at(plan["girl"])), "ROT": {"y": 180}},
         "PlayerChar": {"playerID": "Player", "HairID": index % 3, "POS": pos(0, 0, 3), "ROT": {"y": 0}},
         "NavBaker": {"SIZE": pos(14, 5, length + 2), "CENTER": pos(0, 1.5, length / 2)},
     }
@@ -145,10 +145,10 @@ def build(index, spec):
 
 def main():
     out_dir = os.path.join("content", "levels")
-    for i, spec in enumerate(LEVELS):
+    for i, plan in enumerate(LEVELS):
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
-            json.dump(build(i, spec), f, indent=2)
+            json.dump(build(i, plan), f, indent=2)
             f.write("\n")
         print(path)
 
