@@ -7,8 +7,6 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/flow/EventBroker.h"
-#include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"
 
@@ -23,14 +21,10 @@ void BM_BootToMenu(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir);
-    game::GlobalClass::ResetToDefaults();
-    game::EventBroker::ClearAll();
     state.ResumeTiming();
     {
       eng::Engine engine;
-      engine.SetApplication(std::make_unique<eng::Application>("com.velmor.brackwin", dir, *build.settings));
-      content::RegisterScenes(engine, contentDir);
-      engine.scenes().LoadScene(content::kBootScene);
+      content::StartGame(engine, contentDir, dir, *build.settings);
       for (int i = 0; i < 600; ++i) {
         engine.Frame();
         ++frames;

@@ -31,15 +31,10 @@ class ChaseGame {
   ChaseGame() : dir_(std::filesystem::temp_directory_path() / ("brackwin-bench-chase-" + std::to_string(::getpid()))) {
     eng::Log::SetEcho(false);
     std::filesystem::remove_all(dir_);
-    game::GlobalClass::ResetToDefaults();
-    game::EventBroker::ClearAll();
     auto contentDir = content::DefaultContentDir();
     auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{});
-    engine_->SetApplication(std::make_unique<eng::Application>(
-        build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dir_, *build.settings));
-    content::RegisterScenes(*engine_, contentDir);
-    engine_->scenes().LoadScene(content::kBootScene);
+    content::StartGame(*engine_, contentDir, dir_, *build.settings);
     engine_->Frame();
     auto& bot = eng::GameObject::Create("ReferenceBot", &engine_->scenes().PersistentScene())
                     .AddComponent<game::ReferenceBot>();

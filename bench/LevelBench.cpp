@@ -25,15 +25,10 @@ class BootedGame {
   BootedGame() : dir_(std::filesystem::temp_directory_path() / ("brackwin-bench-level-" + std::to_string(::getpid()))) {
     eng::Log::SetEcho(false);
     std::filesystem::remove_all(dir_);
-    game::GlobalClass::ResetToDefaults();
-    game::EventBroker::ClearAll();
     auto contentDir = content::DefaultContentDir();
     auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{});
-    engine_->SetApplication(std::make_unique<eng::Application>(
-        build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dir_, *build.settings));
-    content::RegisterScenes(*engine_, contentDir);
-    engine_->scenes().LoadScene(content::kBootScene);
+    content::StartGame(*engine_, contentDir, dir_, *build.settings);
     for (int i = 0; i < 600 && !MenuReady(); ++i) engine_->Frame();
   }
   ~BootedGame() {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace eng {
+class BuildSettings;
 class Engine;
 class Scene;
 }
@@ -20,6 +21,13 @@ inline constexpr int kPlayerLayer = 7;
 std::filesystem::path DefaultContentDir();
 
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir);
+
+// Starts a game on `engine` as the program does: puts the game-wide statics back to their start
+// values (a process may boot many times), gives the engine its application (identifier from the
+// build settings, data in `dataDir`), registers the scenes and asks for the boot scene, which is
+// built at the end of the next frame.
+void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+               const eng::BuildSettings& build);
 
 // Builds a level scene's manager and content (the builder of the scene "Level " + index + 1).
 void BuildLevelScene(eng::Scene& scene, int levelIndex, const std::filesystem::path& contentDir);

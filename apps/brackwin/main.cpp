@@ -423,10 +423,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     eng::Engine engine(config);
-    std::string identifier = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
-    engine.SetApplication(std::make_unique<eng::Application>(identifier, dataDir, *build.settings));
-    content::RegisterScenes(engine, contentDir);
-    engine.scenes().LoadScene(content::kBootScene);
+    content::StartGame(engine, contentDir, dataDir, *build.settings);
     engine.Frame();  // the boot scene is built at the end of the first frame
 
     eng::Scene& persistent = engine.scenes().PersistentScene();

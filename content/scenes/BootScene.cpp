@@ -27,7 +27,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/flow/EventBroker.h"
 #include "game/flow/GlobalClass.h"
+#include "game/input/TouchScript.h"
 #include "game/flow/MainDirector.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelManager.h"
@@ -191,6 +193,17 @@ std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDi
   char name[32];
   std::snprintf(name, sizeof name, "level_%02d.json", levelIndex + 1);
   return contentDir / "levels" / name;
+}
+
+void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+               const eng::BuildSettings& build) {
+  game::GlobalClass::ResetToDefaults();
+  game::EventBroker::ClearAll();
+  game::TouchScript::ResetShared();
+  engine.SetApplication(std::make_unique<eng::Application>(
+      build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir, build));
+  RegisterScenes(engine, contentDir);
+  engine.scenes().LoadScene(kBootScene);
 }
 
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir) {

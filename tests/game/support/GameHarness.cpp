@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/flow/EventBroker.h"
-#include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"
 
@@ -16,18 +15,11 @@ GameHarness::GameHarness(std::filesystem::path dataDir, uint64_t seed) {
     dataDir = scratch_->Path();
   }
   dataDir_ = dataDir;
-  game::GlobalClass::ResetToDefaults();
-  game::EventBroker::ClearAll();
   eng::EngineConfig config;
   config.seed = seed;
   engine_ = std::make_unique<eng::Engine>(config);
   auto contentDir = content::DefaultContentDir();
-  auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
-  engine_->SetApplication(std::make_unique<eng::Application>(
-      build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir_,
-      *build.settings));
-  content::RegisterScenes(*engine_, contentDir);
-  engine_->scenes().LoadScene(content::kBootScene);
+  content::StartGame(*engine_, contentDir, dataDir_, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
 }
 
 GameHarness::~GameHarness() {
