@@ -6,6 +6,7 @@
 
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
+#include "content/templates/RagdollLimbs.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -22,6 +23,10 @@
 
 namespace content {
 namespace {
+
+using ragdoll::Join;
+using ragdoll::Limb;
+using ragdoll::MakeLimb;
 
 constexpr float kHeight = 1.65f;
 // Wider than her limbs, so the player's capsule meets this volume first.
@@ -54,35 +59,12 @@ std::shared_ptr<const eng::AnimatorController> GirlController() {
   return controller;
 }
 
-struct Limb {
-  eng::GameObject* go;
-  eng::Rigidbody* body;
-  eng::Collider* collider;
-};
-
-Limb MakeLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float mass) {
-  eng::GameObject& go = eng::GameObject::Create(name, parent);
-  go.transform().SetLocalPosition(localPos);
-  eng::Rigidbody& body = go.AddComponent<eng::Rigidbody>();
-  body.SetMass(mass);
-  body.SetIsKinematic(true);
-  return {&go, &body, nullptr};
-}
-
 template <class C>
 C& Trigger(Limb& l) {
   C& c = l.go->AddComponent<C>();
   c.SetIsTrigger(true);
   l.collider = &c;
   return c;
-}
-
-void Join(const Limb& limb, const Limb& to, float swing, float twist) {
-  auto& joint = limb.go->AddComponent<eng::CharacterJoint>();
-  joint.SetConnectedBody(to.body);
-  joint.SetAxis(eng::Vector3::Up());
-  joint.SetSwingAxis(eng::Vector3::Right());
-  joint.SetLimits(swing, swing, twist);
 }
 
 // A dress and long hair; the bride all in white with a veil. Her ragdoll has no arms, so arms

@@ -6,6 +6,7 @@
 
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
+#include "content/templates/RagdollLimbs.h"
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
@@ -24,6 +25,14 @@
 
 namespace content {
 namespace {
+
+using ragdoll::Join;
+using ragdoll::Limb;
+
+// The player's limbs lie on the player layer, which the helicopter and the obstacles look for.
+Limb MakeLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float mass) {
+  return ragdoll::MakeLimb(parent, name, localPos, mass, game::PlayerControl::kPlayerLayer);
+}
 
 constexpr float kHeight = 1.8f;
 constexpr float kRadius = 0.3f;
@@ -56,22 +65,6 @@ std::shared_ptr<const eng::AnimatorController> PlayerController() {
   return controller;
 }
 
-struct Limb {
-  eng::GameObject* go;
-  eng::Rigidbody* body;
-  eng::Collider* collider;
-};
-
-Limb MakeLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float mass) {
-  eng::GameObject& go = eng::GameObject::Create(name, parent);
-  go.SetLayer(game::PlayerControl::kPlayerLayer);
-  go.transform().SetLocalPosition(localPos);
-  eng::Rigidbody& body = go.AddComponent<eng::Rigidbody>();
-  body.SetMass(mass);
-  body.SetIsKinematic(true);
-  return {&go, &body, nullptr};
-}
-
 Limb BoxLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, eng::Vector3 size, float mass) {
   Limb l = MakeLimb(parent, name, localPos, mass);
   auto& box = l.go->AddComponent<eng::BoxCollider>();
@@ -91,14 +84,6 @@ Limb CapsuleLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos
   cap.SetIsTrigger(true);
   l.collider = &cap;
   return l;
-}
-
-void Join(const Limb& limb, const Limb& to, float swing, float twist) {
-  auto& joint = limb.go->AddComponent<eng::CharacterJoint>();
-  joint.SetConnectedBody(to.body);
-  joint.SetAxis(eng::Vector3::Up());
-  joint.SetSwingAxis(eng::Vector3::Right());
-  joint.SetLimits(swing, swing, twist);
 }
 
 eng::GameObject* FindTemplate(eng::Engine& engine, std::string_view id) {
