@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesised in code: the three music loops, the button click, the obstacle
-// hit and the distress calls; the template of positional one-shots; and the set-up of the boot
-// scene's audio manager object.
+// hit, the distress calls, the runner's laugh, the truck's engine and the camera men's shutters;
+// the template of positional one-shots; and the set-up of the boot scene's audio manager object.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -22,10 +22,23 @@ struct GameClips {
   std::vector<eng::AudioClipPtr> femaleDistress;
   std::vector<eng::AudioClipPtr> maleDistress;
   std::vector<eng::AudioClipPtr> copDistress;
+  // For the templates' own sources: the player's laugh, the truck's engine (a loop) and the
+  // camera man's shutters (a loop).
+  eng::AudioClipPtr playerLaugh;
+  eng::AudioClipPtr truckEngine;
+  eng::AudioClipPtr cameraClicks;
+  // The tempo each music loop is written at; every loop lasts whole bars of four beats.
+  float menuBpm = 0;
+  float gamePlayBg1Bpm = 0;
+  float gamePlayBg2Bpm = 0;
 };
 
-// Made on the first call and shared afterwards (clips never change once made). The synthesis
-// uses its own noise, never the engine's random numbers, so a seeded run repeats whatever sounds.
+// Every clip of `c`, music first.
+std::vector<eng::AudioClipPtr> AllClips(const GameClips& c);
+
+// Made on the first call and shared afterwards (clips never change once made); the music loops
+// are made on worker threads meanwhile. The synthesis uses its own noise, never the engine's
+// random numbers, so a seeded run repeats whatever sounds.
 const GameClips& Clips();
 
 inline constexpr const char* kOneShotTemplateId = "OneShotAudio3D";

@@ -8,6 +8,7 @@
 #include "content/templates/Templates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerBuilder.h"
+#include "content/audio/GameAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -104,11 +105,11 @@ GameObject& MakeCameraManTemplate(eng::Engine& engine) {
   agent.SetEnabled(false);
 
   auto& audio = root.AddComponent<eng::AudioSource>();
-  audio.SetClip(eng::AudioClip::Silent("CameraClicks", 2.5f));
+  audio.SetClip(content::Clips().cameraClicks);
   audio.SetLoop(true);
   audio.SetPlayOnAwake(true);
   audio.SetSpatialBlend(1);
-  audio.SetDistances(2, 25);
+  audio.SetDistances(4, 30);
 
   auto& cam = root.AddComponent<game::CameraManControl>();
   cam.camID = std::string(kCameraManTemplateId);

@@ -300,7 +300,8 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   auto& audio = root.AddComponent<eng::AudioSource>();
   audio.SetClip(eng::AudioClip::Silent("CrowdDistress", 1.4f));
   audio.SetSpatialBlend(1);
-  audio.SetDistances(2, 30);
+  // Heard from the game camera, some 13 m behind the player, over the music.
+  audio.SetDistances(8, 60);
 
   auto& ai = root.AddComponent<AICharacterControl>();
   ai.aiID = std::string(look.id);

@@ -7,6 +7,7 @@
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
 #include "content/templates/Templates.h"
+#include "content/audio/GameAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -158,10 +159,11 @@ GameObject& MakeTruck(eng::Engine& engine, std::string_view id, float length, fl
   cab.SetSize({1.8f, 2.2f, 2.3f});
   cab.SetCenter({-(length - 1.8f) * 0.5f, 1.3f, 0});
   auto& engineSound = body.AddComponent<eng::AudioSource>();
-  engineSound.SetClip(eng::AudioClip::Silent("TruckEngine", 2.f));
+  engineSound.SetClip(content::Clips().truckEngine);
   engineSound.SetLoop(true);
   engineSound.SetSpatialBlend(1);
-  engineSound.SetDistances(3, 40);
+  // Heard from the game camera, some 13 m behind the player, over the music.
+  engineSound.SetDistances(8, 60);
   truck.moveTarget = eng::Ref<eng::Transform>(body.transform());
   AddTruckLook(body, length, length > 7 ? kTruckCabAlt : kTruckCab);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/art/FigureArt.h"
+#include "content/audio/GameAudio.h"
 #include "content/art/Palette.h"
 #include "content/templates/RagdollLimbs.h"
 #include "content/templates/Templates.h"
@@ -43,7 +44,6 @@ constexpr float kLiftClipLength = 1.6f;
 constexpr float kLiftHandsClose = 0.6f;
 // Just before the clip's end, so the event fires before the exit transition leaves the state.
 constexpr float kLiftEnd = 1.58f;
-constexpr float kLaughLength = 1.5f;
 
 std::shared_ptr<const eng::AnimatorController> PlayerController() {
   static const std::shared_ptr<const eng::AnimatorController> controller =
@@ -135,7 +135,7 @@ eng::GameObject& MakePlayerTemplate(eng::Engine& engine) {
   capsule.SetMaterial(0, 0);
   root.AddComponent<eng::Animator>(PlayerController());
   auto& voice = root.AddComponent<eng::AudioSource>();
-  voice.SetClip(eng::AudioClip::Silent("PlayerLaugh", kLaughLength));
+  voice.SetClip(content::Clips().playerLaugh);
   auto& locomotion = root.AddComponent<game::ThirdPersonCharacter>();
   // The probe reaches a little below the feet: the capsule rests on its collision margin.
   locomotion.m_GroundCheckDistance = 0.3f;

@@ -9,6 +9,7 @@
 #include "engine/audio/NullAudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 namespace {
@@ -63,14 +64,17 @@ void AudioSystem::Unregister(AudioListener& listener) { std::erase(listeners_, &
 void AudioSystem::OnEndOfFrame() {
   const float realDt = Engine::Get().time().unscaledDeltaTime;
   voices_.clear();
+  const Transform* ear = nullptr;
+  if (const AudioListener* l = listener()) ear = &l->transform();
+  else if (const Camera* cam = Camera::main()) ear = &cam->transform();
   for (AudioSource* s : sources_) {
     s->Advance(realDt);
-    Collect(*s);
+    Collect(*s, ear);
   }
   mixer_->Submit(voices_);
 }
 
-void AudioSystem::Collect(const AudioSource& s) {
+void AudioSystem::Collect(const AudioSource& s, const Transform* ear) {
   if (!s.isPlaying()) return;
 
   AudioVoice base;
@@ -79,9 +83,8 @@ void AudioSystem::Collect(const AudioSource& s) {
   base.spatialBlend = s.spatialBlend_;
 
   const Vector3 world = s.transform().position();
-  if (const AudioListener* l = listener()) {
-    const Transform& lt = l->transform();
-    base.listenerPosition = lt.rotation().Inverse() * (world - lt.position());
+  if (ear) {
+    base.listenerPosition = ear->rotation().Inverse() * (world - ear->position());
   } else {
     base.listenerPosition = world;
   }

@@ -15,6 +15,7 @@ namespace eng {
 
 class AudioSource;
 class AudioListener;
+class Transform;
 
 class AudioSystem final : public EngineSystem {
  public:
@@ -35,7 +36,8 @@ class AudioSystem final : public EngineSystem {
   bool masterMute() const { return masterMute_; }
   void SetMasterMute(bool on) { masterMute_ = on; }
 
-  // The listener that hears, or null (then sound is heard from the origin).
+  // The listener that hears, or null: then the main camera hears (a scene whose camera has no
+  // listener still places its sounds around the view), and without a camera the world origin.
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
   // What was submitted to the mixer at the end of the last frame.
   const std::vector<AudioVoice>& voices() const { return voices_; }
@@ -51,7 +53,7 @@ class AudioSystem final : public EngineSystem {
   uint64_t NewVoiceId() { return nextVoiceId_++; }
 
  private:
-  void Collect(const AudioSource& source);
+  void Collect(const AudioSource& source, const Transform* ear);
 
   std::unique_ptr<AudioMixer> mixer_;
   float masterVolume_ = 1;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace eng;
@@ -70,4 +71,25 @@ TEST_F(AudioFixture, FirstEnabledListenerHearsAndWithoutOneTheOrigin) {
   a.SetActive(false);
   engine.Frame();
   EXPECT_NEAR(ClipVoice(s)->listenerPosition.z, 1.f, 1e-5f) << "the other listener takes over";
+}
+
+TEST_F(AudioFixture, WithoutAListenerTheMainCameraHears) {
+  AudioSource& s = MakeSource(AudioClip::Silent("shout", 5));
+  s.transform().SetPosition({4, 0, 3});
+  s.SetSpatialBlend(1);
+  s.SetDistances(1, 100);
+  s.Play();
+
+  GameObject& view = GameObject::Create("View");
+  view.transform().SetPosition({4, 0, -7});
+  view.AddComponent<Camera>();
+  engine.Frame();
+  EXPECT_NEAR(ClipVoice(s)->listenerPosition.z, 10.f, 1e-4f) << "heard from the camera, not the origin";
+  EXPECT_NEAR(ClipVoice(s)->gain, 0.1f, 1e-4f) << "and attenuated by the distance to it";
+
+  GameObject& ear = GameObject::Create("Ear");
+  ear.transform().SetPosition({4, 0, 1});
+  ear.AddComponent<AudioListener>();
+  engine.Frame();
+  EXPECT_NEAR(ClipVoice(s)->listenerPosition.z, 2.f, 1e-4f) << "a listener takes precedence over the camera";
 }
