@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "content/ui/ScreenOpener.h"
+
 namespace app {
 namespace {
 
@@ -28,6 +30,9 @@ std::string HelpText() {
          "  --runs N             runs the bot plays before quitting (default 12)\n"
          "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
          "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
+         "  --open-screen NAME   once the menu is up, open a screen no flow opens; NAME is\n"
+         "                       " + content::OpenableScreenList() + "\n"
+         "                       (welcome-back shows a sample offline amount)\n"
          "  --screenshot FILE    render --frames frames (default 120) with the virtual clock in\n"
          "                       the window, write the last one to FILE as PNG, then quit\n"
          "  --print-drawn-texts  at the end, print the UI texts drawn in the last frame\n"
@@ -80,6 +85,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--input-script") {
       if (!value(v) || v.empty()) return {std::nullopt, "--input-script needs a file"};
       o.inputScript = v;
+    } else if (a == "--open-screen") {
+      if (!value(v) || !content::IsOpenableScreen(v))
+        return {std::nullopt, "--open-screen needs " + content::OpenableScreenList()};
+      o.openScreen = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file"};
       o.screenshot = v;

@@ -19,6 +19,7 @@ struct Options {
   int runs = 12;
   std::string ads = "grant";  // grant | close | fail | none
   std::optional<std::string> inputScript;
+  std::optional<std::string> openScreen;  // a screen to open once the menu is up
   // The window's own.
   std::optional<std::string> screenshot;  // render, write the last frame there as PNG, quit
   bool uncap = false;                     // no vsync: as many frames as the machine makes

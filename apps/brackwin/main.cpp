@@ -16,6 +16,7 @@
 
 #include "apps/brackwin/CommandLine.h"
 #include "content/Content.h"
+#include "content/ui/ScreenOpener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioMixer.h"
 #include "engine/core/Engine.h"
@@ -423,7 +424,11 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     eng::Engine engine(config);
-    content::StartGame(engine, contentDir, dataDir, *build.settings);
+    // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
+    // screenshots are tools and checks, and must not depend on a service or its reply.
+    const content::Network network =
+        windowed && !opt.screenshot ? content::Network::Online : content::Network::Offline;
+    content::StartGame(engine, contentDir, dataDir, *build.settings, network);
     engine.Frame();  // the boot scene is built at the end of the first frame
 
     eng::Scene& persistent = engine.scenes().PersistentScene();
@@ -445,6 +450,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       };
     }
+    if (opt.openScreen) content::CreateScreenOpener(&persistent, *opt.openScreen);
     if (!script.empty()) {
       auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
       player.actions = std::move(script);

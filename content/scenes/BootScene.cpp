@@ -38,6 +38,7 @@
 #include "game/progress/UpgradeCost.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
+#include "game/screens/LevelUpScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/PreloaderScreen.h"
@@ -46,6 +47,7 @@
 #include "game/services/AchievementManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/CrossPromotion.h"
 #include "game/services/SocialManager.h"
 
 namespace content {
@@ -163,6 +165,10 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
   gameCamPos.transform().SetPosition({0, 9, -9});
   gameCamPos.transform().SetEulerAngles({40, 0, 0});
   gameplay.gameCamPos = eng::Ref<eng::Transform>(gameCamPos.transform());
+  // The level-up popup shows what the economy does: it opens and closes with the manager's
+  // level-up steps, and its upgrade rows follow the affordability states.
+  gameplay.onLevelUpPopup = &game::LevelUpScreen::OnLevelUpPopup;
+  gameplay.onUpgradeStateChanged = &game::LevelUpScreen::OnUpgradeStateChanged;
 
   BuildAudioManager(eng::Engine::Get(), GameObject::Create("AudioManager"));
   GameObject& services = GameObject::Create("Services");
@@ -196,12 +202,15 @@ std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDi
 }
 
 void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-               const eng::BuildSettings& build) {
+               const eng::BuildSettings& build, Network network) {
   game::GlobalClass::ResetToDefaults();
   game::EventBroker::ClearAll();
   game::TouchScript::ResetShared();
+  eng::BuildSettings settings = build;
+  // Without an address the promotion client fetches nothing and its panel keeps its own texts.
+  if (network == Network::Offline) settings.Set(game::CrossPromotion::kServiceSetting, "");
   engine.SetApplication(std::make_unique<eng::Application>(
-      build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir, build));
+      settings.Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir, settings));
   RegisterScenes(engine, contentDir);
   engine.scenes().LoadScene(kBootScene);
 }

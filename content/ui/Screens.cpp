@@ -5,16 +5,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/screens/CreditsScreen.h"
+#include "game/screens/CrossPromotionScreen.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
 #include "game/screens/GuiController.h"
 #include "game/screens/GuiMove.h"
+#include "game/screens/LevelUpScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/PreloaderScreen.h"
 #include "game/screens/ScreenFade.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/screens/TutorialScreen.h"
+#include "game/screens/WelcomeBackScreen.h"
 
 namespace content {
 
@@ -37,10 +41,15 @@ game::ScreenFade& BuildScreens(eng::GameObject& uiRoot) {
   screens.push_back(&ui::BuildGameplayScreen(root));
   screens.push_back(&ui::BuildGameOverScreen(root));
   screens.push_back(&ui::BuildSettingsScreen(root));
+  screens.push_back(&ui::BuildWelcomeBackScreen(root));
+  screens.push_back(&ui::BuildLevelUpScreen(root));
+  screens.push_back(&ui::BuildCreditsScreen(root));
+  game::ScreenBase& promotion = ui::BuildCrossPromotionScreen(root);
   screens.push_back(&ui::BuildLoadingScreen(root));
   screens.push_back(&ui::BuildPreloaderScreen(root));
   game::ScreenFade& fade = ui::BuildScreenFade(root);
   for (game::ScreenBase* s : screens) s->WireButtons();
+  screens.push_back(&promotion);
 
   // Laid out once now, so each placed element's target is where the layout puts it.
   canvas.UpdateLayout();

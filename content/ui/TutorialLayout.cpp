@@ -2,11 +2,13 @@
 // screen, clear of the runner, that teach the drag-to-steer joystick, the grab and the run to
 // the helicopter. Only the first card has a button; while it shows, a light blocker keeps the
 // run from starting until the player has read it. The other cards let every touch through to
-// the joystick.
+// the joystick. A hand follows the pointer over the cards (Q hides it, D and A step its
+// caption), drawn last and catching nothing, so it never takes a tap meant for a card.
 #include "content/ui/TutorialLayout.h"
 
 #include "content/ui/UiKit.h"
 #include "game/characters/PlayerControl.h"
+#include "game/screens/HandUIMove.h"
 #include "game/screens/TutorialManager.h"
 #include "game/screens/TutorialScreen.h"
 #include "game/screens/TutorialState.h"
@@ -29,6 +31,26 @@ game::TutorialState& StepCard(const std::string& name, eng::Transform& content, 
   game::TutorialState& state = step.gameObject().AddComponent<game::TutorialState>();
   state.tutTime = tutTime;
   return state;
+}
+
+// The hand over the tutorial: its first child holds the hand picture (pivot on the fingertip)
+// and the captions that ride beneath it. The picture is anchored at the centre of its parent,
+// whose pivot the pointer's local point is measured from.
+void PointingHand(eng::Transform& content) {
+  eng::RectTransform& root = Stretched("Hand", content);
+  eng::RectTransform& holder = Stretched("HandContent", root.transform());
+  constexpr float kSize = 170;
+  eng::Image& hand = Art("HandImage", holder.transform(), {kCenter, {0, 0}, {kSize, kSize}, {0.22f, 0.86f}}, Hand(kSize, false));
+  game::HandUIMove& move = root.gameObject().AddComponent<game::HandUIMove>();
+  move.isEnabled = true;
+  move.handTrans = eng::Ref<eng::RectTransform>(*hand.rectTransform());
+  move.handSprites = {hand.sprite(), eng::Sprite{"", Hand(kSize, true), {0, 0, 1, 1}}};
+  for (const char* caption : {"DRAG TO STEER", "TAP", "GRAB HER!", "RUN!"}) {
+    eng::Image& pill = Art(std::string("HandCaption ") + caption, hand.transform(), {kBottom, {40, -50}, {400, 80}},
+                           RoundedBox({400, 80}, 40, 0), {0.11f, 0.15f, 0.31f, 0.85f});
+    Label("Caption", pill.transform(), {kCenter, {0, 2}, {370, 64}}, caption, 44, kWhite);
+    move.textObject.emplace_back(pill.gameObject());
+  }
 }
 
 }  // namespace
@@ -63,6 +85,7 @@ game::TutorialScreen& BuildTutorialScreen(eng::Transform& uiRoot) {
   Art("HeliDisc", s3, {kCenter, {-300, 10}, {180, 180}}, Disc(180), kGreen);
   eng::Image& heli = IconImage("HeliIcon", s3, {kCenter, {-300, 14}, {120, 120}}, Icon::Helicopter, kWhite);
   run.handRect = eng::Ref<eng::RectTransform>(*heli.rectTransform());
+  PointingHand(content);
 
   // The player's two calls into the tutorial; set at every boot, since tests empty them.
   game::PlayerControl::hooks.setNextTutorials = [] {

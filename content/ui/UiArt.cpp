@@ -347,4 +347,26 @@ Picture GoldStar(float size) {
   });
 }
 
+Picture Hand(float size, bool pressed) {
+  return Cached(Key("hand", {size, pressed ? 1.f : 0.f}), [=] {
+    int d = Pixels(size);
+    Painter p(d, d, 100);
+    // The fingertip sits near (22, 86) so the picture can be placed with its pivot there.
+    const float bend = pressed ? 4 : 0;
+    Sdf hand = Union({Segment({22, 84 - bend}, {30, 50}, 8.5f),           // the pointing finger
+                      Segment({38, 46}, {42, 34}, 8), Segment({50, 44}, {54, 32}, 8),
+                      Segment({62, 40}, {64, 30}, 7.5f),                  // the folded fingers
+                      Segment({26, 40}, {16, 30}, 7),                     // the thumb
+                      Box({46, 22}, {22, 18}, 12)});                      // the palm and the wrist
+    if (pressed) {
+      Sdf ring = Circle({22, 86}, 11);
+      Sdf hole = Circle({22, 86}, 7.5f);
+      p.Fill([ring, hole](P q) { return std::max(ring(q), -hole(q)); }, {1.f, 0.82f, 0.18f, 0.9f});
+    }
+    p.Fill([hand](P q) { return hand(q) - 3.5f; }, {0.16f, 0.20f, 0.36f, 1});
+    p.Fill(hand, kWhite);
+    return p.Done(pressed ? "hand pressed" : "hand");
+  });
+}
+
 }  // namespace content::ui

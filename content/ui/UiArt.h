@@ -35,5 +35,8 @@ Picture IconPicture(Icon icon, float size);
 Picture RunBadge(float size);
 // A golden star with a darker rim, in its own colours.
 Picture GoldStar(float size);
+// A pointing hand, white with a dark outline, its fingertip at the top left; pressed, the finger
+// bends a little and a tap ring shows around the tip.
+Picture Hand(float size, bool pressed);
 
 }  // namespace content::ui

@@ -67,3 +67,31 @@ TEST(Program, MalformedBuildSettingsStopWithThePosition) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("build_settings.json:2:"), std::string::npos) << r.out;
 }
+
+TEST(Program, OpenScreenRefusesNamesOutsideItsList) {
+  for (const char* args : {"--open-screen", "--open-screen bogus", "--open-screen Credits", "--open-screen ''"}) {
+    ProgramRun r = Exec(std::string("--headless --frames 1 ") + args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("--open-screen needs welcome-back, credits, cross-promotion or level-up"), std::string::npos)
+        << args << "\n" << r.out;
+  }
+}
+
+TEST(Program, OpenScreenShowsTheScreenOnceTheMenuIsUp) {
+  struct Case {
+    const char* name;
+    const char* drawn;
+  };
+  for (Case c : {Case{"welcome-back", "drawn text: WELCOME BACK!\n"}, Case{"credits", "drawn text: CREDITS\n"},
+                 Case{"cross-promotion", "drawn text: TODAY'S PICK\n"}, Case{"level-up", "drawn text: LEVEL UP!\n"}}) {
+    testing_support::TempDir dir;
+    ProgramRun r = Exec(std::string("--headless --frames 200 --print-drawn-texts --open-screen ") + c.name +
+                        " --data-dir " + dir.Path().string());
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.drawn), std::string::npos) << c.name << "\n" << r.out;
+  }
+  testing_support::TempDir dir;
+  ProgramRun r = Exec("--headless --frames 200 --print-drawn-texts --open-screen welcome-back --data-dir " +
+                      dir.Path().string());
+  EXPECT_NE(r.out.find("drawn text: 12.5K\n"), std::string::npos) << "the sample offline amount\n" << r.out;
+}
