@@ -1,0 +1,25 @@
+// brackwin-level: the level designers' command-line checks. Everything but starting the game
+// lives in game/tools/LevelCheck; the game is started here because only the program links the
+// content that builds its scenes.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/tools/LevelCheck.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto start = [](eng::Engine& engine) {
+    const std::filesystem::path contentDir = content::DefaultContentDir();
+    eng::BuildSettings::LoadResult build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
+    if (!build.settings) eng::Log::Error("brackwin-level: " + build.error);
+    // No data directory: the checks store nothing and read no player's progress.
+    content::StartGame(engine, contentDir, {}, build.settings ? *build.settings : eng::BuildSettings{},
+                       content::Network::Offline);
+  };
+  return game::RunLevelTool(args, std::cout, std::cerr, start);
+}
