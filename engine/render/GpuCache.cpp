@@ -84,10 +84,10 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<const eng::Mesh>& mesh) {
   return &it->second.gpu;
 }
 
-uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps) {
+uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage) {
   if (!texture || texture->empty()) return 0;
   auto it = textures_.find(texture.get());
-  if (it != textures_.end() && it->second.source.lock() != texture) {
+  if (it != textures_.end() && (it->second.source.lock() != texture || it->second.coverage != coverage)) {
     glDeleteTextures(1, &it->second.name);
     textures_.erase(it);
     it = textures_.end();
@@ -96,6 +96,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
   if (it == textures_.end()) {
     TextureEntry e;
     e.source = texture;
+    e.coverage = coverage;
     glGenTextures(1, &e.name);
     it = textures_.emplace(texture.get(), e).first;
     upload = true;
@@ -104,13 +105,28 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
   if (upload || e.revision != texture->revision()) {
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool sameSize = !upload && e.width == texture->width() && e.height == texture->height();
+    const void* pixels = texture->pixels().data();
+    std::vector<uint8_t> alpha;  // freed once uploaded: the atlas changes seldom
+    if (coverage) {
+      const auto& rgba = texture->pixels();
+      alpha.resize(rgba.size() / 4);
+      for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[4 * i + 3];
+      pixels = alpha.data();
+    }
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
     // Rows are bottom first, as GL counts them.
-    if (!upload && e.width == texture->width() && e.height == texture->height())
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                      texture->pixels().data());
+    if (sameSize)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), format, GL_UNSIGNED_BYTE, pixels);
     else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texture->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0, format,
+                   GL_UNSIGNED_BYTE, pixels);
+    if (coverage && !sameSize) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -30,7 +30,9 @@ class GpuCache {
   // Uploads on first use and after a change; null for a mesh without triangles.
   const GpuMesh* Mesh(const std::shared_ptr<const eng::Mesh>& mesh);
   // The GL texture of a picture; `mipmaps` for pictures that may be drawn smaller than they are.
-  uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps);
+  // A `coverage` picture is white with its ink in alpha (the font atlas): the GPU keeps only the
+  // alpha, a quarter of the memory, and samples it as white.
+  uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage = false);
   // Frees the copies whose sources are gone.
   void Sweep();
   // Frees every copy (the context must be current).
@@ -48,6 +50,7 @@ class GpuCache {
     uint32_t name = 0;
     uint64_t revision = 0;
     int width = 0, height = 0;
+    bool coverage = false;
   };
   void Upload(const eng::Mesh& mesh, GpuMesh& gpu);
   static void Free(GpuMesh& gpu);

@@ -21,8 +21,9 @@ struct RenderSettings {
   Color ambientGround{0.24f, 0.23f, 0.22f, 1};
   // Shadows are drawn up to this distance from the camera (further ones fade out).
   float shadowDistance = 60;
-  // Texels per side of the shadow map.
-  int shadowMapSize = 2048;
+  // Texels per side of the shadow map. The filtered taps spread an edge over three texels, so
+  // 1024 stays soft at the default reach; a software rasteriser pays for every texel a frame.
+  int shadowMapSize = 1024;
 };
 
 class RenderWorld final : public EngineSystem {

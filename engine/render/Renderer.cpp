@@ -86,6 +86,21 @@ std::shared_ptr<Texture2D> SoftDisc(int size) {
   return t;
 }
 
+// Whether the sky gradient differs anywhere on screen from the clear colour. With fog the sky
+// below the horizon is the fog's colour, which the screen was cleared to, so a view that looks
+// down (the usual one, behind the runner) needs no sky at all. A pixel's view direction is linear
+// across the screen before it is normalised, so its height is highest at a corner.
+bool SkyShows(const Camera& cam, const Matrix4& viewProj) {
+  if (!cam.fog()) return true;
+  const Matrix4 inv = viewProj.Inverse();
+  for (float x : {-1.f, 1.f})
+    for (float y : {-1.f, 1.f}) {
+      const Vector4 a = Multiply(inv, {x, y, -1, 1}), b = Multiply(inv, {x, y, 1, 1});
+      if (b.y / b.w - a.y / a.w > 0) return true;
+    }
+  return false;
+}
+
 // One piece of a mesh renderer queued for drawing.
 struct DrawPart {
   const MeshRenderer* renderer;
@@ -125,6 +140,16 @@ struct Renderer::Impl {
   RenderStats stats;
   std::deque<double> recent;
   bool finishEachFrame = false;
+  std::chrono::steady_clock::time_point lap;
+
+  // The time since the last lap, the GPU's work included when each frame is finished.
+  double Lap() {
+    if (finishEachFrame) glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
+    lap = now;
+    return ms;
+  }
 
   bool Init(ShaderDialect d);
   void Shutdown();
@@ -133,6 +158,8 @@ struct Renderer::Impl {
   void DrawSky(const Camera& cam, const Matrix4& viewProj);
   Matrix4 DrawShadowMap(const RenderWorld& world, const Camera& cam, float aspect, Vector3 lightDir, float& texel);
   void QueueScene(const RenderWorld& world, const Camera& cam, const Frustum& frustum);
+  void SetSceneUniforms(const RenderWorld& world, const Camera& cam, const Matrix4& viewProj,
+                        const Matrix4& shadowMatrix, float texel, bool shadows, Vector3 lightDir, const Light* light);
   void DrawParts(const std::vector<DrawPart>& parts);
   void DrawParticles(const Camera& cam, const Matrix4& viewProj);
   void DrawUI(int w, int h);
@@ -223,7 +250,9 @@ bool Renderer::Impl::EnsureShadowMap(int size) {
   if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
   if (!shadowTexture) glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits over the light's depth range (some 150 m) are steps of a few millimetres, well under
+  // the slope offset, at half the memory of 24.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -246,8 +275,12 @@ bool Renderer::Impl::EnsureShadowMap(int size) {
 }
 
 void Renderer::Impl::DrawSky(const Camera& cam, const Matrix4& viewProj) {
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque scene just before the far plane: the depth test leaves it only the
+  // pixels nothing covers.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // a shallow depth buffer may round the sky's depth to the cleared 1
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram);
   SetMatrix(sku.invViewProj, viewProj.Inverse());
@@ -257,9 +290,10 @@ void Renderer::Impl::DrawSky(const Camera& cam, const Matrix4& viewProj) {
   SetColor3(sku.horizon, cam.fog() ? cam.fogColor() : cam.skyHorizonColor());
   SetColor3(sku.ground, cam.fog() ? cam.fogColor() : cam.skyGroundColor());
   glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  constexpr int kSkyCells = 6 * 48;  // the sky shader's columns x rows
+  glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
   ++stats.drawCalls;
-  ++stats.triangles;
+  stats.triangles += kSkyCells * 2;
 }
 
 Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& cam, float aspect, Vector3 lightDir,
@@ -291,13 +325,26 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
     if (!frustum.Intersects(TransformBounds(r->mesh()->bounds(), model))) continue;
     SetMatrix(su.model, model);
     glBindVertexArray(gpu->vao);
+    // The parts lie one after another in the index buffer, so a run of opaque ones is one draw.
+    uint32_t first = 0, count = 0;
+    auto flush = [&] {
+      if (count > 0)
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+             reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)), static_cast<int>(count / 3));
+      count = 0;
+    };
     for (size_t part = 0; part < gpu->parts.size(); ++part) {
       const auto& pr = gpu->parts[part];
-      if (pr.indexCount == 0 || r->material(static_cast<int>(part)).transparent) continue;
-      Draw(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
-           reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)),
-           static_cast<int>(pr.indexCount / 3));
+      if (pr.indexCount == 0) continue;
+      if (r->material(static_cast<int>(part)).transparent) {
+        flush();
+        continue;
+      }
+      if (count > 0 && first + count != pr.firstIndex) flush();
+      if (count == 0) first = pr.firstIndex;
+      count += pr.indexCount;
     }
+    flush();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   // From clip space (-1..1) to the map's texture and depth range (0..1).
@@ -327,9 +374,39 @@ void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, con
       (r->material(static_cast<int>(part)).transparent ? transparent : opaque).push_back(d);
     }
   }
+  // Opaque parts go nearest first, so the depth test spares the pixels they hide from shading
+  // (the rasteriser tests depth before it shades).
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const DrawPart& a, const DrawPart& b) { return a.distance < b.distance; });
   // Blended parts go furthest first, so nearer ones cover them.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawPart& a, const DrawPart& b) { return a.distance > b.distance; });
+}
+
+void Renderer::Impl::SetSceneUniforms(const RenderWorld& world, const Camera& cam,
+                                      const Matrix4& viewProj, const Matrix4& shadowMatrix, float texel, bool shadows,
+                                      Vector3 lightDir, const Light* light) {
+  const Color lc = light ? light->color() : Color::White();
+  const float li = light ? light->intensity() : 0.9f;
+  const RenderSettings& rs = world.settings();
+  const float shadowReach = std::min(rs.shadowDistance, cam.farClipPlane());
+  SetMatrix(mu.viewProj, viewProj);
+  SetMatrix(mu.shadowMatrix, shadowMatrix);
+  glUniform1f(mu.shadowNormalOffset, texel * 1.5f);
+  glUniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
+  SetColor3(mu.ambientSky, rs.ambientSky);
+  SetColor3(mu.ambientGround, rs.ambientGround);
+  const Vector3 eye = cam.transform().position();
+  glUniform3f(mu.cameraPos, eye.x, eye.y, eye.z);
+  glUniform1i(mu.shadowMap, 1);
+  glUniform1f(mu.shadowOn, shadows ? 1.f : 0.f);
+  glUniform1f(mu.shadowStrength, light ? light->shadowStrength() : 0.f);
+  const float texelUv = shadowSize > 0 ? 1.f / static_cast<float>(shadowSize) : 0.f;
+  glUniform2f(mu.shadowTexel, texelUv, texelUv);
+  glUniform2f(mu.shadowFade, shadowReach * 0.8f, shadowReach);
+  glUniform3f(mu.fog, cam.EffectiveFogStart(), cam.EffectiveFogEnd(), cam.fog() ? 1.f : 0.f);
+  SetColor3(mu.fogColor, cam.fogColor());
 }
 
 void Renderer::Impl::DrawParts(const std::vector<DrawPart>& parts) {
@@ -427,7 +504,7 @@ void Renderer::Impl::DrawUI(int w, int h) {
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(x0, y0, x1 - x0, y1 - y0);
     const bool atlas = b.texture == ui.fonts().atlas();
-    glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture ? b.texture : white, !atlas));
+    glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture ? b.texture : white, !atlas, atlas));
     Draw(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
          reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)),
          static_cast<int>(b.indexCount / 3));
@@ -437,7 +514,9 @@ void Renderer::Impl::DrawUI(int w, int h) {
 
 void Renderer::Impl::Render(int w, int h) {
   const auto start = std::chrono::steady_clock::now();
+  lap = start;
   stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = 0;
+  stats.skyMs = stats.shadowMs = stats.sceneMs = stats.particleMs = stats.uiMs = 0;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glViewport(0, 0, w, h);
@@ -459,43 +538,24 @@ void Renderer::Impl::Render(int w, int h) {
                                                                   : cam->skyHorizonColor();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam->clearFlags() == CameraClear::SkyGradient) DrawSky(*cam, viewProj);
 
     Light* light = world->mainLight();
     const Vector3 lightDir = light ? light->direction() : kDefaultLightDirection;
-    const Color lc = light ? light->color() : Color::White();
-    const float li = light ? light->intensity() : 0.9f;
     const bool shadows = light && light->shadows() && light->shadowStrength() > 0 &&
                          EnsureShadowMap(world->settings().shadowMapSize);
     Matrix4 shadowMatrix;
     float texel = 0;
     if (shadows) shadowMatrix = DrawShadowMap(*world, *cam, aspect, lightDir, texel);
+    stats.shadowMs = Lap();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, w, h);
 
     QueueScene(*world, *cam, Frustum::FromMatrix(viewProj));
-    const RenderSettings& rs = world->settings();
-    const float shadowReach = std::min(rs.shadowDistance, cam->farClipPlane());
     glUseProgram(meshProgram);
-    SetMatrix(mu.viewProj, viewProj);
-    SetMatrix(mu.shadowMatrix, shadowMatrix);
-    glUniform1f(mu.shadowNormalOffset, texel * 1.5f);
-    glUniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
-    SetColor3(mu.ambientSky, rs.ambientSky);
-    SetColor3(mu.ambientGround, rs.ambientGround);
-    const Vector3 eye = cam->transform().position();
-    glUniform3f(mu.cameraPos, eye.x, eye.y, eye.z);
+    SetSceneUniforms(*world, *cam, viewProj, shadowMatrix, texel, shadows, lightDir, light);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
-    glUniform1i(mu.shadowMap, 1);
-    glUniform1f(mu.shadowOn, shadows ? 1.f : 0.f);
-    glUniform1f(mu.shadowStrength, light ? light->shadowStrength() : 0.f);
-    const float texelUv = shadowSize > 0 ? 1.f / static_cast<float>(shadowSize) : 0.f;
-    glUniform2f(mu.shadowTexel, texelUv, texelUv);
-    glUniform2f(mu.shadowFade, shadowReach * 0.8f, shadowReach);
-    glUniform3f(mu.fog, cam->EffectiveFogStart(), cam->EffectiveFogEnd(), cam->fog() ? 1.f : 0.f);
-    SetColor3(mu.fogColor, cam->fogColor());
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -505,7 +565,14 @@ void Renderer::Impl::Render(int w, int h) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     DrawParts(opaque);
+    stats.sceneMs = Lap();
+    if (cam->clearFlags() == CameraClear::SkyGradient && SkyShows(*cam, viewProj)) DrawSky(*cam, viewProj);
+    stats.skyMs = Lap();
     if (!transparent.empty()) {
+      glUseProgram(meshProgram);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glEnable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -514,9 +581,12 @@ void Renderer::Impl::Render(int w, int h) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    stats.sceneMs += Lap();
     DrawParticles(*cam, viewProj);
+    stats.particleMs = Lap();
   }
   if (engine) DrawUI(w, h);
+  stats.uiMs = Lap();
 
   glBindVertexArray(0);
   glUseProgram(0);

@@ -28,6 +28,9 @@ struct RenderStats {
   int particles = 0;
   int uiQuads = 0;
   int64_t frames = 0;
+  // With `finishEachFrame` the GPU is waited for after each pass, so these split drawMs: the
+  // sky, the shadow map, the scene's meshes (opaque and blended), the particles, the UI.
+  double skyMs = 0, shadowMs = 0, sceneMs = 0, particleMs = 0, uiMs = 0;
 };
 
 class Renderer {

@@ -8,6 +8,10 @@
 
 namespace eng::render_detail {
 
+// Lighting is worked out per vertex, the highlight included: the meshes are low-poly and mostly
+// flat-shaded and the sun is directional, so a face comes out nearly the same. The fragment keeps
+// only what must vary across a face: the shadow taps and the fog. A software rasteriser pays for
+// every instruction of every pixel, branches included.
 const ShaderSource kMeshShader{"mesh", R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -18,89 +22,80 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vShadowPos;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uUnlit;
+uniform float uSpecular;
+uniform float uOpaque;
+uniform float uShadowStrength;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+out vec4 vLit;    // the colour in full light (the highlight included), alpha included
+out vec3 vShade;  // what a full shadow takes away from it: part of the sunlight, all the highlight
+out vec3 vShadowPos;
+out float vDistance;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
-  vWorldPos = world.xyz;
-  vNormal = n;
-  vColor = aColor;
-  // Looking the shadow up a little off the surface keeps a surface from shadowing itself.
-  vShadowPos = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+  vec3 toCamera = uCameraPos - world.xyz;
+  vDistance = length(toCamera);
+  vec4 albedo = uColor * aColor;
+  float lit = uUnlit > 0.5 ? 0.0 : 1.0;
+  vec3 l = -uLightDir;
+  float nl = dot(n, l);
+  vec3 ambient = mix(vec3(1.0), mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), lit);
+  vec3 direct = albedo.rgb * uLightColor * (max(nl, 0.0) * lit);
+  vec3 h = normalize(l + toCamera / max(vDistance, 0.0001));
+  float power = mix(8.0, 96.0, uSpecular);
+  vec3 highlight = uLightColor * (uSpecular * lit * pow(max(dot(n, h), 0.0), power) * step(0.0, nl));
+  vLit = vec4(albedo.rgb * ambient + direct + highlight + uEmission, uOpaque > 0.5 ? 1.0 : albedo.a);
+  vShade = direct * uShadowStrength + highlight;
+  // Looking the shadow up a little off the surface keeps a surface from shadowing itself. The
+  // light's projection is orthographic, so w stays 1.
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
   gl_Position = uViewProj * world;
 }
 )",
                                R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vShadowPos;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uUnlit;
-uniform float uSpecular;
-uniform float uOpaque;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
+in vec4 vLit;
+in vec3 vShade;
+in vec3 vShadowPos;
+in float vDistance;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
-uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowFade;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 outColor;
 
-float ShadowVisibility(float viewDistance) {
-  if (uShadowOn < 0.5) return 1.0;
-  vec3 p = vShadowPos.xyz / vShadowPos.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Nine filtered taps: each compares against four texels, so the edge is a soft ramp.
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z));
-  float lit = sum / 9.0;
-  float fade = clamp((viewDistance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
-  return mix(lit, 1.0, fade);
+float ShadowVisibility() {
+  vec3 p = vShadowPos;
+  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Four filtered taps half a texel off the centre: each compares against four texels, so
+  // together they weigh a 3 x 3 texel square and the edge is a soft ramp.
+  vec2 d = uShadowTexel * 0.5;
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+  float fade = clamp((vDistance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
+  return mix(sum * 0.25, 1.0, fade);
 }
 
 void main() {
-  vec4 albedo = uColor * vColor;
-  vec3 toCamera = uCameraPos - vWorldPos;
-  float viewDistance = length(toCamera);
-  vec3 color;
-  if (uUnlit > 0.5) {
-    color = albedo.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    float diffuse = max(dot(n, l), 0.0);
-    float visibility = ShadowVisibility(viewDistance);
-    float direct = diffuse * (1.0 - uShadowStrength * (1.0 - visibility));
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    color = albedo.rgb * (ambient + uLightColor * direct);
-    if (uSpecular > 0.0) {
-      vec3 h = normalize(l + toCamera / max(viewDistance, 0.0001));
-      float power = mix(8.0, 96.0, uSpecular);
-      color += uLightColor * (uSpecular * pow(max(dot(n, h), 0.0), power) * step(0.0, dot(n, l)) * visibility);
-    }
-  }
-  color += uEmission;
+  float visibility = ShadowVisibility();
+  vec3 color = vLit.rgb - vShade * (1.0 - visibility);
   if (uFog.z > 0.5) {
-    float f = clamp((viewDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
-  outColor = vec4(color, uOpaque > 0.5 ? 1.0 : albedo.a);
+  outColor = vec4(color, vLit.a);
 }
 )"};
 
@@ -121,31 +116,41 @@ void main() {
 }
 )"};
 
+// The sky is a grid of cells over the screen with its colour worked out at the corners: the
+// gradient is smooth enough for that, and its pixels then cost no more than a copy. It is drawn
+// after the opaque scene, just in front of the far plane, so only the pixels nothing covers pay.
 const ShaderSource kSkyShader{"sky", R"(
 precision highp float;
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
+const int kColumns = 6;
+const int kRows = 48;
 void main() {
-  // One triangle that covers the screen, made from the vertex number alone.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID - cell * 6;
+  // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  int column = cell - (cell / kColumns) * kColumns + cx;
+  int row = cell / kColumns + cy;
+  vec2 p = vec2(float(column) / float(kColumns), float(row) / float(kRows)) * 2.0 - 1.0;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = dir.y;
+  vColor = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, pow(-up, 0.35));
   gl_Position = vec4(p, 0.999999, 1.0);
 }
 )",
                               R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 layout(location = 0) out vec4 outColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = dir.y;
-  vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, pow(-up, 0.35));
-  outColor = vec4(color, 1.0);
+  outColor = vec4(vColor, 1.0);
 }
 )"};
 
