@@ -47,6 +47,14 @@ eng::Ref<T> OnObject(const eng::GameObject& go) {
   return eng::Ref<T>(go.GetComponent<T>());
 }
 
+// Measured on the ground, as the dive slides: the agent holds a member up to a mesh cell above
+// the ground, and counting that height would leave a chaser that stopped at its stopping distance
+// standing in front of a player who keeps still, never diving.
+float FlatDistance(eng::Vector3 a, eng::Vector3 b) {
+  a.y = b.y;
+  return eng::Vector3::Distance(a, b);
+}
+
 int FirstActive(const std::vector<eng::Ref<eng::GameObject>>& variants) {
   for (size_t i = 0; i < variants.size(); ++i)
     if (variants[i] && variants[i]->activeSelf()) return static_cast<int>(i);
@@ -230,7 +238,7 @@ void AICharacterControl::Update() {
     }
     if (isPlayerEscaped) {
       StopCharAndPlayWinAnim();
-    } else if (tgt && eng::Vector3::Distance(self->position(), tgt->position()) < nav->stoppingDistance()) {
+    } else if (tgt && FlatDistance(self->position(), tgt->position()) < nav->stoppingDistance()) {
       diveRoutine_ = StartCoroutine(DiveToPlayer());
     }
   }

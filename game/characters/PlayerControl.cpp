@@ -109,6 +109,7 @@ void PlayerControl::ResetPlayer() {
   liftTriggered_ = false;
   liftComplete_ = false;
   fallCrash_ = false;
+  obstacleCrash_ = false;
   groundedCount_ = 0;
   groundedHead_ = 0;
   reportedOutcome_.reset();
@@ -175,7 +176,9 @@ void PlayerControl::OnCollisionEnter(const eng::Collision& collision) {
 }
 
 void PlayerControl::CrashTest(const eng::GameObject& other) {
-  if (!isCrashed && other.layer() == kCrashLayer) OnCrash();
+  if (isCrashed || other.layer() != kCrashLayer) return;
+  OnCrash();
+  obstacleCrash_ = isCrashed;
 }
 
 void PlayerControl::StartGrab(GirlCharacter& girl) {
@@ -273,8 +276,11 @@ void PlayerControl::OnRewardVideo() {
   isPickedUp = girl != nullptr;
   isCrashed = false;
 
-  if (fallCrash_ && groundedCount_ > 0) transform().SetPosition(groundedTrail_[groundedHead_]);
+  // Standing up in the prop or truck he ran into would crash him again the moment his collider
+  // comes back: like a fall, he stands where he stood a second before.
+  if ((fallCrash_ || obstacleCrash_) && groundedCount_ > 0) transform().SetPosition(groundedTrail_[groundedHead_]);
   fallCrash_ = false;
+  obstacleCrash_ = false;
   if (eng::Rigidbody* body = mainBody.get()) {
     body->SetIsKinematic(false);
     body->SetVelocity(eng::Vector3::Zero());

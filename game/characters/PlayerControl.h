@@ -130,10 +130,11 @@ class PlayerControl : public eng::Component {
   bool liftTriggered_ = false;
   bool liftComplete_ = false;
   bool fallCrash_ = false;
+  bool obstacleCrash_ = false;  // the crash was a contact with a crash-layer part
   std::optional<bool> reportedOutcome_;
   // Where he stood on the ground over the last second of physics steps, oldest first from
-  // groundedHead_: a continue after a fall puts him back where he stood a second before, clear of
-  // the edge he slid off (the newest spot is right at it).
+  // groundedHead_: a continue after a fall or an obstacle puts him back where he stood a second
+  // before, clear of the edge he slid off or the part he ran into (the newest spot is right at it).
   std::array<eng::Vector3, 50> groundedTrail_{};
   size_t groundedCount_ = 0;
   size_t groundedHead_ = 0;
