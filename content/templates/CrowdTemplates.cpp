@@ -313,12 +313,13 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   AddVariants(ai.radgollBody[kHeadLimb]->transform(), ai, s, look.defaultHair, look.id == AICharacterControl::kPoliceId);
   AddWarningEffect(root, s);
 
-  // In front of the chest: it reaches a little past the arms, so only a player the dive actually
-  // meets is caught.
+  // In front of the chest, reaching 0.35 m past the member's centre: the dive starts within 1 m and
+  // slides to where the player stood, so a player who stands still or runs into the diver is
+  // caught, and one who keeps running at full pace, or steps aside, gets away.
   GameObject& detect = GameObject::Create("DetectTrigger", root.transform());
-  detect.transform().SetLocalPosition({0, 0.9f * s, 0.35f});
+  detect.transform().SetLocalPosition({0, 0.9f * s, 0.2f});
   auto& detectBox = detect.AddComponent<eng::BoxCollider>();
-  detectBox.SetSize({0.7f, 1.4f * s, 0.6f});
+  detectBox.SetSize({0.6f, 1.4f * s, 0.3f});
   detectBox.SetIsTrigger(true);
   detect.AddComponent<game::PlayerDetectTrigger>();
   AddLook(root, ai, look);
