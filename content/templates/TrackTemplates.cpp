@@ -44,7 +44,8 @@ void AddRoadLook(eng::GameObject& root, eng::GameObject& road, float length) {
   using eng::Mesh;
   using eng::Vector3;
   const float w = kTrackWidth;
-  art::AddRenderer(road, Mesh::Box({w + 2 * kRailWidth, 1, length}), {eng::Material(kAsphalt)});
+  // The road and the verges only ever shadow what lies under them: they stay out of the shadow map.
+  art::AddRenderer(road, Mesh::Box({w + 2 * kRailWidth, 1, length}), {eng::Material(kAsphalt)}).SetCastShadows(false);
   Mesh lines;
   for (float x : {-(w * 0.5f - 0.3f), w * 0.5f - 0.3f})
     lines.Append(Mesh::Box({0.15f, 0.02f, length}), Vector3{x, 0.01f, length * 0.5f});
@@ -53,7 +54,7 @@ void AddRoadLook(eng::GameObject& root, eng::GameObject& road, float length) {
   art::AddVisual(root.transform(), "LaneMarkings", std::move(lines), {Unlit(kWhite)}).GetComponent<eng::MeshRenderer>()->SetCastShadows(false);
   Mesh grass;
   for (float x : {-1.f, 1.f}) grass.Append(Mesh::Box({40, 0.2f, length}), Vector3{x * (w * 0.5f + kRailWidth + 20), -0.3f, length * 0.5f});
-  art::AddVisual(root.transform(), "Verge", std::move(grass), {eng::Material(kGrass)});
+  art::AddVisual(root.transform(), "Verge", std::move(grass), {eng::Material(kGrass)}).GetComponent<eng::MeshRenderer>()->SetCastShadows(false);
 }
 
 eng::GameObject& MakePiece(eng::Engine& engine, std::string_view id, float length, bool backWall, bool frontWall) {
