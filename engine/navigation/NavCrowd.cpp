@@ -26,6 +26,13 @@ constexpr int kQueryNodes = 4096;
 constexpr float kArriveEpsilon = 0.01f;
 constexpr float kSlideTargetDistance = 1.f;  // a destination moved less than this slides the path
 constexpr float kSameTarget = 1e-3f;
+constexpr int kInitialSlots = 32;  // the Detour crowd's first size; it doubles whenever it fills up
+// Avoidance settings: fine near the end of the path, where agents close in on one spot (a
+// player standing still, each other) and a coarse choice of velocities can leave one circling
+// short of it; coarse on the way there, which is most of the crowd most of the time.
+constexpr unsigned char kFineAvoidance = 0;
+constexpr unsigned char kCoarseAvoidance = 1;
+constexpr float kFineAvoidanceRange = 4.f;
 
 void ToArray(Vector3 v, float* out) {
   out[0] = v.x;
@@ -51,8 +58,11 @@ struct AgentRec {
   Vector3 position, velocity, desired;
   bool hasTarget = false;
   Vector3 target;  // on the mesh
+  Vector3 planned;  // the target the corridor was last planned to from scratch
+  // The path left to walk is measured only when someone needs it (a caller, or braking near the
+  // end), and at most once between two changes of the agent.
   float remaining = 0;
-  bool remainingFresh = false;  // measured since the last step (by a new destination)
+  bool remainingKnown = false;
   float appliedSpeed = -1;
 };
 
@@ -73,9 +83,12 @@ dtCrowdAgentParams AgentParams(const NavAgentParams& p, float maxSpeed) {
   d.height = std::max(p.height, 0.01f);
   d.maxAcceleration = std::max(p.acceleration, 0.f);
   d.maxSpeed = std::max(maxSpeed, 0.f);
-  d.collisionQueryRange = std::max(d.radius * 12.f, 1.f);
+  // Neighbours and walls are looked for within eight radii (2.4 m for a person): room to steer at
+  // walking pace, and a third fewer of the crowd to go through than twelve radii.
+  d.collisionQueryRange = std::max(d.radius * 8.f, 1.f);
   d.pathOptimizationRange = std::max(d.radius * 30.f, 2.f);
   d.separationWeight = 0;
+  d.obstacleAvoidanceType = kCoarseAvoidance;
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return d;
@@ -110,7 +123,13 @@ struct NavCrowd::Impl {
   std::vector<int> freeObstacles;
   int agentsOnMesh = 0;
   int obstaclesOnMesh = 0;
+  int slots = 0;  // agents and obstacles the current Detour crowd has room for
   std::vector<float> corners = std::vector<float>(kMaxCorridor * 3);
+  // The last point snapped onto the mesh: a whole crowd chasing one target asks for the same
+  // point once per agent every frame.
+  mutable bool snapCached = false;
+  mutable float snapIn[3] = {0, 0, 0}, snapExt[3] = {0, 0, 0}, snapOut[3] = {0, 0, 0};
+  mutable dtPolyRef snapRef = 0;
 
   Impl(const NavMesh& m, int a, int o) : mesh(m), maxAgents(std::max(a, 1)), maxObstacles(std::max(o, 0)) {}
   ~Impl() { FreeCrowd(); }
@@ -138,9 +157,96 @@ struct NavCrowd::Impl {
     float pos[3], ext[3];
     ToArray(p, pos);
     ToArray(extents, ext);
+    if (snapCached && std::equal(pos, pos + 3, snapIn) && std::equal(ext, ext + 3, snapExt)) {
+      dtVcopy(out, snapOut);
+      return snapRef;
+    }
     dtPolyRef ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(pos, ext, &filter, &ref, out))) return 0;
+    if (dtStatusFailed(query->findNearestPoly(pos, ext, &filter, &ref, snapOut))) ref = 0;
+    dtVcopy(snapIn, pos);
+    dtVcopy(snapExt, ext);
+    snapRef = ref;
+    snapCached = true;
+    if (ref) dtVcopy(out, snapOut);
     return ref;
+  }
+
+  dtCrowd* MakeCrowd(int size) const {
+    auto* nav = static_cast<dtNavMesh*>(mesh.NativeHandle());
+    dtCrowd* c = dtAllocCrowd();
+    if (!c || !c->init(size, kCrowdMaxRadius, nav)) {
+      dtFreeCrowd(c);
+      return nullptr;
+    }
+    // A crowd chasing one runner spends most of its update sampling velocities. Near the end
+    // of the path 7 directions x 2 rings, refined once; on the way one pass of 5 x 2 (11
+    // velocities instead of 30), which at walking pace looks the same.
+    dtObstacleAvoidanceParams avoid = *c->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 7;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    c->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveDepth = 1;
+    c->setObstacleAvoidanceParams(kCoarseAvoidance, &avoid);
+    return c;
+  }
+
+  int SlotLimit() const { return maxAgents + maxObstacles; }
+
+  // Room for one more agent or obstacle: a full Detour crowd is replaced by one twice the size,
+  // into which every agent moves with its path, velocity and target as they were.
+  bool EnsureRoom() {
+    if (agentsOnMesh + obstaclesOnMesh < slots) return true;
+    if (slots >= SlotLimit()) return false;
+    const int size = std::min(slots * 2, SlotLimit());
+    dtCrowd* next = MakeCrowd(size);
+    if (!next) {
+      Log::Error(std::string(kTag) + "could not grow the crowd to " + std::to_string(size) + " agents");
+      return false;
+    }
+    auto move = [&](int& slot) {
+      if (slot < 0) return;
+      const dtCrowdAgent* from = crowd->getAgent(slot);
+      const int to = next->addAgent(from->npos, &from->params);
+      assert(to >= 0 && "NavCrowd: the grown crowd has no room");
+      CopyState(*from, *next->getEditableAgent(to));
+      slot = to;
+    };
+    for (auto& a : agents) {
+      move(a.slot);
+      a.remainingKnown = false;  // measured again over the moved corridor
+    }
+    for (auto& o : obstacles) move(o.slot);
+    dtFreeCrowd(crowd);
+    crowd = next;
+    slots = size;
+    return true;
+  }
+
+  static void CopyState(const dtCrowdAgent& from, dtCrowdAgent& to) {
+    to.state = from.state;
+    to.partial = from.partial;
+    to.corridor.reset(from.corridor.getFirstPoly(), from.npos);
+    to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+    to.topologyOptTime = from.topologyOptTime;
+    dtVcopy(to.npos, from.npos);
+    dtVcopy(to.vel, from.vel);
+    dtVcopy(to.dvel, from.dvel);
+    dtVcopy(to.nvel, from.nvel);
+    to.desiredSpeed = from.desiredSpeed;
+    to.targetState = from.targetState;
+    to.targetRef = from.targetRef;
+    dtVcopy(to.targetPos, from.targetPos);
+    to.targetReplan = from.targetReplan;
+    to.targetReplanTime = from.targetReplanTime;
+    // A search queued in the old crowd's path queue is lost with it: ask again.
+    to.targetPathqRef = DT_PATHQ_INVALID;
+    if (from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+      to.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+      to.targetReplan = true;
+    }
   }
 
   // The mesh was baked again (or for the first time): a new Detour crowd over the new mesh,
@@ -150,26 +256,29 @@ struct NavCrowd::Impl {
     bound = true;
     boundVersion = mesh.Version();
     FreeCrowd();
+    snapCached = false;
     agentsOnMesh = obstaclesOnMesh = 0;
-    for (auto& a : agents) a.slot = -1;
-    for (auto& o : obstacles) o.slot = -1;
+    int wanted = 0;
+    for (auto& a : agents) {
+      a.slot = -1;
+      wanted += a.used && a.enabled ? 1 : 0;
+    }
+    for (auto& o : obstacles) {
+      o.slot = -1;
+      wanted += o.used && o.enabled ? 1 : 0;
+    }
     auto* nav = static_cast<dtNavMesh*>(mesh.NativeHandle());
     if (!nav) return;
-    crowd = dtAllocCrowd();
+    slots = kInitialSlots;
+    while (slots < wanted) slots *= 2;
+    slots = std::min(slots, SlotLimit());
+    crowd = MakeCrowd(slots);
     query = dtAllocNavMeshQuery();
-    if (!crowd || !query || !crowd->init(maxAgents + maxObstacles, kCrowdMaxRadius, nav) ||
-        dtStatusFailed(query->init(nav, kQueryNodes))) {
+    if (!crowd || !query || dtStatusFailed(query->init(nav, kQueryNodes))) {
       Log::Error(std::string(kTag) + "could not set up the crowd on the navigation mesh");
       FreeCrowd();
       return;
     }
-    // Avoidance sampling two levels deep instead of five: a crowd converging on one runner spends
-    // most of its update here, and the steering at these speeds is the same to the eye.
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 7;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
     for (auto& a : agents) {
       if (!a.used || !a.enabled) continue;
       const bool hadTarget = a.hasTarget;
@@ -182,9 +291,9 @@ struct NavCrowd::Impl {
 
   bool Place(AgentRec& a) {
     a.velocity = a.desired = Vector3::Zero();
-    a.remaining = 0;
+    a.remainingKnown = false;
     if (!crowd) return false;  // no mesh yet: the next bake places the agent
-    if (agentsOnMesh >= maxAgents) {
+    if (agentsOnMesh >= maxAgents || !EnsureRoom()) {
       Log::Warning(std::string(kTag) + "the crowd is full (" + std::to_string(maxAgents) + " agents); an agent at " +
                    Describe(a.position) + " stays off the mesh");
       return false;
@@ -236,31 +345,33 @@ struct NavCrowd::Impl {
     ag->targetReplanTime = 0;
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     a.hasTarget = true;
-    a.target = FromArray(pos);
-    a.remaining = Remaining(a);
+    a.target = a.planned = FromArray(pos);
+    a.remainingKnown = false;
     return true;
   }
 
   bool Retarget(AgentRec& a, Vector3 target) {
     float nearest[3];
     const dtPolyRef ref = Snap(target, nearest);
-    if (!ref) return false;
-    // A chaser sets its destination every frame to a target that has moved a few centimetres:
-    // sliding the end of the planned corridor costs a fraction of planning it anew.
+    return ref && Retarget(a, ref, nearest);
+  }
+
+  // A chaser sets its destination every frame to a target that has moved a few centimetres:
+  // sliding the end of the corridor along the surface costs a fraction of planning it anew.
+  // Slides add up to a path that trails the target's own way, so once the target is a little
+  // away from where the corridor was last planned to, it is planned again.
+  bool Retarget(AgentRec& a, dtPolyRef ref, const float* nearest) {
     dtCrowdAgent* ag = crowd->getEditableAgent(a.slot);
     if (a.hasTarget && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-        dtVdistSqr(nearest, ag->targetPos) < kSlideTargetDistance * kSlideTargetDistance &&
+        Vector3::Distance(FromArray(nearest), a.planned) < kSlideTargetDistance &&
         ag->corridor.moveTargetPosition(nearest, query, &filter) && ag->corridor.getLastPoly() == ref) {
       dtVcopy(ag->targetPos, nearest);
       ag->targetRef = ref;
       a.target = FromArray(nearest);
-      a.remaining = Remaining(a);
-      a.remainingFresh = true;
+      a.remainingKnown = false;
       return true;
     }
-    const bool ok = Plan(a, ref, nearest);
-    a.remainingFresh = ok;
-    return ok;
+    return Plan(a, ref, nearest);
   }
 
   float PathLength(const dtCrowdAgent* ag) {
@@ -297,13 +408,42 @@ struct NavCrowd::Impl {
     }
   }
 
-  float SpeedFor(const AgentRec& a) const {
+  float RemainingOf(AgentRec& a) {
+    if (!a.remainingKnown) {
+      a.remaining = Remaining(a);
+      a.remainingKnown = true;
+    }
+    return a.remaining;
+  }
+
+  // Never more than Remaining: the straight line to the end of the corridor (or to the target
+  // while the crowd is still searching) is as short as any path there.
+  float RemainingAtLeast(const AgentRec& a) const {
+    if (!a.hasTarget || a.slot < 0) return 0;
+    const dtCrowdAgent* ag = crowd->getAgent(a.slot);
+    if (a.remainingKnown) return a.remaining;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) return dtVdist(ag->npos, ag->corridor.getTarget());
+    float target[3];
+    ToArray(a.target, target);
+    return dtVdist(ag->npos, target);
+  }
+
+  float SpeedFor(AgentRec& a) {
     if (a.stopped) return 0;
     if (!a.hasTarget) return a.params.speed;
-    const float left = a.remaining - std::max(a.params.stoppingDistance, 0.f);
+    const float stop = std::max(a.params.stoppingDistance, 0.f);
+    const float accel = std::max(a.params.acceleration, 0.f);
+    // Far from the end the agent walks at full speed whatever the exact length left: measure
+    // the path only where braking could start.
+    const float brake = !a.params.autoBraking ? 0.f
+                        : accel > 0          ? a.params.speed * a.params.speed / (2.f * accel)
+                                             : INFINITY;
+    const float atLeast = RemainingAtLeast(a) - stop;
+    if (atLeast > kArriveEpsilon && atLeast >= brake) return a.params.speed;
+    const float left = RemainingOf(a) - stop;
     if (left <= kArriveEpsilon) return 0;
     if (!a.params.autoBraking) return a.params.speed;
-    return std::min(a.params.speed, std::sqrt(2.f * std::max(a.params.acceleration, 0.f) * left));
+    return std::min(a.params.speed, std::sqrt(2.f * accel * left));
   }
 
   void ApplySpeed(AgentRec& a, bool force = false) {
@@ -316,7 +456,7 @@ struct NavCrowd::Impl {
 
   void PlaceObstacle(ObstacleRec& o) {
     if (!crowd) return;
-    if (obstaclesOnMesh >= maxObstacles) {
+    if (obstaclesOnMesh >= maxObstacles || !EnsureRoom()) {
       Log::Warning(std::string(kTag) + "too many obstacles (" + std::to_string(maxObstacles) + "); the one at " +
                    Describe(o.position) + " is ignored");
       return;
@@ -354,11 +494,13 @@ struct NavCrowd::Impl {
   void Step(float dt) {
     for (auto& a : agents) {
       if (a.slot < 0) continue;
-      if (!a.remainingFresh) a.remaining = Remaining(a);
-      a.remainingFresh = false;
       ApplySpeed(a);
+      dtCrowdAgent* ag = crowd->getEditableAgent(a.slot);
+      ag->params.obstacleAvoidanceType =
+          a.hasTarget && RemainingAtLeast(a) < kFineAvoidanceRange ? kFineAvoidance : kCoarseAvoidance;
     }
     crowd->update(dt, nullptr);
+    for (auto& a : agents) a.remainingKnown = false;
     for (const auto& o : obstacles)
       if (o.slot >= 0) Pin(o);
   }
@@ -423,7 +565,7 @@ void NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
     impl_->Unplace(a);
     a.hasTarget = false;
     a.velocity = a.desired = Vector3::Zero();
-    a.remaining = 0;
+    a.remainingKnown = false;
   }
 }
 
@@ -466,7 +608,7 @@ void NavCrowd::Move(NavAgentId id, Vector3 position, float maxSlide) {
   ag->corridor.movePosition(p, impl_->query, &impl_->filter);
   dtVcopy(ag->npos, ag->corridor.getPos());
   a.position = FromArray(ag->npos);
-  if (a.hasTarget) a.remaining = impl_->Remaining(a);
+  a.remainingKnown = false;
 }
 
 bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
@@ -477,14 +619,14 @@ bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
   const dtPolyRef ref = impl_->Snap(target, nearest);
   if (!ref) return false;
   if (a.hasTarget && Vector3::Distance(FromArray(nearest), a.target) < kSameTarget) return true;
-  return impl_->Plan(a, ref, nearest);
+  return impl_->Retarget(a, ref, nearest);
 }
 
 void NavCrowd::ResetPath(NavAgentId id) {
   AgentRec& a = impl_->Agent(id);
   impl_->Sync();
   a.hasTarget = false;
-  a.remaining = 0;
+  a.remainingKnown = false;
   if (a.slot < 0) return;
   // A zero velocity request rather than a plain reset: the crowd keeps steering the agent
   // (to a standstill) instead of leaving it on its last desired velocity.
@@ -535,7 +677,7 @@ bool NavCrowd::IsPathPartial(NavAgentId id) const {
 float NavCrowd::RemainingDistance(NavAgentId id) const {
   AgentRec& a = impl_->Agent(id);
   impl_->Sync();
-  return a.slot >= 0 ? a.remaining : 0.f;
+  return a.slot >= 0 ? impl_->RemainingOf(a) : 0.f;
 }
 
 NavObstacleId NavCrowd::AddObstacle(Vector3 position, float radius, float height) {
@@ -615,7 +757,6 @@ void NavCrowd::Update(float dt) {
     a.position = FromArray(ag->npos);
     a.velocity = FromArray(ag->vel);
     a.desired = FromArray(ag->nvel);
-    a.remaining = impl_->Remaining(a);
   }
 }
 

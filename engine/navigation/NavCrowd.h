@@ -30,7 +30,8 @@ inline constexpr int kNoNavId = -1;
 
 class NavCrowd {
  public:
-  static constexpr int kDefaultCapacity = 128;
+  // A limit, not a size: the crowd starts with room for a few dozen and grows as agents come.
+  static constexpr int kDefaultCapacity = 1 << 14;
 
   // `mesh` must outlive the crowd. At most `maxAgents` agents and `maxObstacles` obstacles are on
   // the mesh at once; agents that are disabled or off the mesh do not count.

@@ -67,7 +67,7 @@ NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
 NavBuildResult NavMesh::Build(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings) {
-  navdetail::BakeOutput baked = navdetail::BakeTile(geometry, box, settings);
+  navdetail::BakeOutput baked = navdetail::Bake(geometry, box, settings);
   impl_->Free();
   ++impl_->version;
   impl_->settings = settings;
@@ -84,24 +84,30 @@ NavBuildResult NavMesh::Build(const NavMeshGeometry& geometry, const NavBuildBox
     return result;
   }
 
-  const int size = static_cast<int>(baked.tileData.size());
-  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+  dtNavMeshParams params{};
+  ToArray(baked.origin, params.orig);
+  params.tileWidth = baked.tileSize;
+  params.tileHeight = baked.tileSize;
+  params.maxTiles = static_cast<int>(baked.tiles.size());
+  params.maxPolys = baked.maxTilePolygons;
   dtNavMesh* mesh = dtAllocNavMesh();
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  bool ok = data && mesh && query;
-  if (ok) {
-    std::memcpy(data, baked.tileData.data(), static_cast<size_t>(size));
-    ok = dtStatusSucceed(mesh->init(data, size, DT_TILE_FREE_DATA));
+  bool ok = mesh && query && dtStatusSucceed(mesh->init(&params));
+  for (size_t i = 0; ok && i < baked.tiles.size(); ++i) {
+    const auto& tile = baked.tiles[i].data;
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+    ok = data != nullptr;
+    if (!ok) break;
+    std::memcpy(data, tile.data(), tile.size());
+    ok = dtStatusSucceed(mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr));
     if (!ok) dtFree(data);  // a tile that was not added is not the mesh's to free
-  } else {
-    dtFree(data);
   }
   if (ok) ok = dtStatusSucceed(query->init(mesh, kQueryNodes));
   if (!ok) {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
     result.status = NavBuildStatus::Failed;
-    result.error = "could not load the baked tile into a Detour mesh";
+    result.error = "could not load the baked tiles into a Detour mesh (too many tiles or polygons for the box?)";
     Log::Error(std::string(kTag) + "the bake failed: " + result.error);
     return result;
   }

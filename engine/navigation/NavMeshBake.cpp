@@ -13,11 +13,12 @@ namespace eng::navdetail {
 
 namespace {
 
-// A single tile keeps the mesh simple; past this many columns the box is too large for its
-// cell size (the heightfield alone would take hundreds of megabytes).
+// Past this many columns the box is too large for its cell size (its heightfields together
+// would take hundreds of megabytes).
 constexpr long long kMaxCells = 4'000'000;
 constexpr unsigned short kWalkFlag = 1;
 constexpr unsigned char kGroundArea = 0;
+constexpr float kNoDetailSampling = 1e9f;
 
 class BakeContext final : public rcContext {
  public:
@@ -38,11 +39,10 @@ struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(
 struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
 struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
 
-BakeOutput Failed(std::string why, const BakeContext* ctx = nullptr) {
+BakeOutput Failed(std::string why) {
   BakeOutput out;
   out.status = NavBuildStatus::Failed;
   out.error = std::move(why);
-  if (ctx && !ctx->errors.empty()) out.error += " (" + ctx->errors + ")";
   return out;
 }
 
@@ -51,74 +51,249 @@ bool SettingsValid(const NavBuildSettings& s) {
          s.agentMaxSlope >= 0 && s.agentMaxSlope < 90;
 }
 
-bool Overlaps(const float* bmin, const float* bmax, Vector3 a, Vector3 b, Vector3 c) {
-  return std::max({a.x, b.x, c.x}) >= bmin[0] && std::min({a.x, b.x, c.x}) <= bmax[0] &&
-         std::max({a.y, b.y, c.y}) >= bmin[1] && std::min({a.y, b.y, c.y}) <= bmax[1] &&
-         std::max({a.z, b.z, c.z}) >= bmin[2] && std::min({a.z, b.z, c.z}) <= bmax[2];
-}
+// Rasterising. Level triangles (every corner at one height: the tops of slabs, boxes and
+// blocks, most of a course) take a short path that gives each cell inside the triangle its span
+// directly; only the cells along its outline are clipped, as Recast clips them. Any other
+// triangle goes to Recast as it is. Recast spends most of a flat course's bake clipping the
+// triangle again for every cell it covers.
 
-}  // namespace
-
-BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s) {
-  if (!SettingsValid(s)) return Failed("invalid bake settings (cell sizes and agent height must be positive, slope below 90)");
-  BakeOutput empty;
-  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) return empty;
-
-  const Vector3 lo = box.Min(), hi = box.Max();
-  const float bmin[3] = {lo.x, lo.y, lo.z};
-  const float bmax[3] = {hi.x, hi.y, hi.z};
-  int width = 0, height = 0;
-  rcCalcGridSize(bmin, bmax, s.cellSize, &width, &height);
-  if (width <= 0 || height <= 0) return empty;
-  if (static_cast<long long>(width) * height > kMaxCells)
-    return Failed("build box of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " cells is too large for the cell size");
-  if (box.size.y / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
-    return Failed("build box is too tall for the cell height");
-
-  // Walkable-flagged triangles first, then the solid ones: where spans of both meet at one
-  // top, the later span's area wins only when it rises above, so solid faces never turn into
-  // floor and floor never leaks onto a solid top.
-  const auto& v = geometry.Vertices();
-  const auto& idx = geometry.Indices();
-  std::vector<float> verts;
-  verts.reserve(v.size() * 3);
-  for (Vector3 p : v) verts.insert(verts.end(), {p.x, p.y, p.z});
-  std::vector<int> floorTris, solidTris;
-  std::vector<unsigned char> floorAreas, solidAreas;
-  const float walkableThr = std::cos(s.agentMaxSlope * kDeg2Rad);
-  for (int t = 0; t < geometry.TriangleCount(); ++t) {
-    const int* tri = &idx[static_cast<size_t>(t) * 3];
-    Vector3 a = v[static_cast<size_t>(tri[0])], b = v[static_cast<size_t>(tri[1])], c = v[static_cast<size_t>(tri[2])];
-    if (!Overlaps(bmin, bmax, a, b, c)) continue;
-    if (geometry.IsWalkable(t)) {
-      Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
-      floorTris.insert(floorTris.end(), tri, tri + 3);
-      floorAreas.push_back(n.y > walkableThr ? RC_WALKABLE_AREA : RC_NULL_AREA);
+// Splits a convex polygon by the line `axis` = x into the part at or below it (out1) and the
+// part at or above it (out2), as Recast's own rasteriser does: corners on the line go to both.
+void DividePoly(const float* in, int nin, float* out1, int* nout1, float* out2, int* nout2, float x, int axis) {
+  float d[12];
+  for (int i = 0; i < nin; ++i) d[i] = x - in[i * 3 + axis];
+  int m = 0, n = 0;
+  for (int i = 0, j = nin - 1; i < nin; j = i, ++i) {
+    const bool ina = d[j] >= 0, inb = d[i] >= 0;
+    if (ina != inb) {
+      const float s = d[j] / (d[j] - d[i]);
+      for (int k = 0; k < 3; ++k) out1[m * 3 + k] = in[j * 3 + k] + (in[i * 3 + k] - in[j * 3 + k]) * s;
+      rcVcopy(out2 + n * 3, out1 + m * 3);
+      ++m;
+      ++n;
+      if (d[i] > 0) {
+        rcVcopy(out1 + m * 3, in + i * 3);
+        ++m;
+      } else if (d[i] < 0) {
+        rcVcopy(out2 + n * 3, in + i * 3);
+        ++n;
+      }
     } else {
-      solidTris.insert(solidTris.end(), tri, tri + 3);
-      solidAreas.push_back(RC_NULL_AREA);
+      if (d[i] >= 0) {
+        rcVcopy(out1 + m * 3, in + i * 3);
+        ++m;
+        if (d[i] != 0) continue;
+      }
+      rcVcopy(out2 + n * 3, in + i * 3);
+      ++n;
     }
   }
-  if (floorTris.empty()) return empty;
+  *nout1 = m;
+  *nout2 = n;
+}
 
+// A level triangle, row by row as Recast clips it. Within a row the clipped polygon is convex
+// and spans [minX, maxX]; every column strictly between the first and the last lies wholly
+// inside that span, so it overlaps the polygon with positive area and gets the span without
+// being clipped. The first and last columns are clipped to decide, as Recast decides.
+bool RasterizeLevel(rcContext& ctx, const float* v0, const float* v1, const float* v2, unsigned char area,
+                    rcHeightfield& hf, int flagMergeThr) {
+  const float* bmin = hf.bmin;
+  const float* bmax = hf.bmax;
+  const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
+  const int w = hf.width, h = hf.height;
+  float tmin[3], tmax[3];
+  rcVcopy(tmin, v0);
+  rcVcopy(tmax, v0);
+  rcVmin(tmin, v1);
+  rcVmin(tmin, v2);
+  rcVmax(tmax, v1);
+  rcVmax(tmax, v2);
+  if (tmin[0] > bmax[0] || tmax[0] < bmin[0] || tmin[2] > bmax[2] || tmax[2] < bmin[2] || tmin[1] > bmax[1] ||
+      tmax[1] < bmin[1])
+    return true;
+  const float y = v0[1] - bmin[1];
+  if (y < 0 || y > bmax[1] - bmin[1]) return true;
+  const auto ismin = static_cast<unsigned short>(rcClamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT));
+  const auto ismax = static_cast<unsigned short>(
+      rcClamp(static_cast<int>(std::ceil(y * ich)), static_cast<int>(ismin) + 1, RC_SPAN_MAX_HEIGHT));
+
+  const int y0 = rcClamp(static_cast<int>((tmin[2] - bmin[2]) * ics), 0, h - 1);
+  const int y1 = rcClamp(static_cast<int>((tmax[2] - bmin[2]) * ics), 0, h - 1);
+  float buf[7 * 3 * 4];
+  float *in = buf, *inrow = buf + 7 * 3, *p1 = inrow + 7 * 3, *p2 = p1 + 7 * 3;
+  rcVcopy(&in[0], v0);
+  rcVcopy(&in[3], v1);
+  rcVcopy(&in[6], v2);
+  int nvrow = 0, nvIn = 3;
+  for (int z = y0; z <= y1; ++z) {
+    const float cz = bmin[2] + static_cast<float>(z) * cs;
+    DividePoly(in, nvIn, inrow, &nvrow, p1, &nvIn, cz + cs, 2);
+    std::swap(in, p1);
+    if (nvrow < 3) continue;
+    float minX = inrow[0], maxX = inrow[0];
+    for (int i = 1; i < nvrow; ++i) {
+      minX = std::min(minX, inrow[i * 3]);
+      maxX = std::max(maxX, inrow[i * 3]);
+    }
+    const int x0 = rcClamp(static_cast<int>((minX - bmin[0]) * ics), 0, w - 1);
+    const int x1 = rcClamp(static_cast<int>((maxX - bmin[0]) * ics), 0, w - 1);
+    int nv = 0, nv2 = nvrow;
+    // The first column, clipped; what is left of the row lies right of it.
+    DividePoly(inrow, nv2, p1, &nv, p2, &nv2, bmin[0] + static_cast<float>(x0) * cs + cs, 0);
+    std::swap(inrow, p2);
+    if (nv >= 3 && !rcAddSpan(&ctx, hf, x0, z, ismin, ismax, area, flagMergeThr)) return false;
+    if (x1 == x0) continue;
+    for (int x = x0 + 1; x < x1; ++x)
+      if (!rcAddSpan(&ctx, hf, x, z, ismin, ismax, area, flagMergeThr)) return false;
+    // The last column: the rest of the row from its left edge on, clipped at its right edge.
+    const float cx = bmin[0] + static_cast<float>(x1) * cs;
+    int nleft = 0;
+    DividePoly(inrow, nv2, p1, &nleft, p2, &nv2, cx, 0);
+    DividePoly(p2, nv2, p1, &nv, inrow, &nleft, cx + cs, 0);
+    if (nv >= 3 && !rcAddSpan(&ctx, hf, x1, z, ismin, ismax, area, flagMergeThr)) return false;
+  }
+  return true;
+}
+
+// In order, as rcRasterizeTriangles does: `tris` holds three vertex indices per triangle.
+bool RasterizeTriangles(rcContext& ctx, const float* verts, const int* tris, const unsigned char* areas, int ntris,
+                        rcHeightfield& hf, int flagMergeThr) {
+  for (int t = 0; t < ntris; ++t) {
+    const float* a = &verts[tris[t * 3] * 3];
+    const float* b = &verts[tris[t * 3 + 1] * 3];
+    const float* c = &verts[tris[t * 3 + 2] * 3];
+    const bool level = a[1] == b[1] && a[1] == c[1];
+    const bool ok = level ? RasterizeLevel(ctx, a, b, c, areas[t], hf, flagMergeThr)
+                          : rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, flagMergeThr);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+struct Bounds {
+  float min[3];
+  float max[3];
+  bool Overlaps(const Bounds& o) const {
+    return max[0] >= o.min[0] && min[0] <= o.max[0] && max[1] >= o.min[1] && min[1] <= o.max[1] &&
+           max[2] >= o.min[2] && min[2] <= o.max[2];
+  }
+};
+
+// The geometry inside the box as Recast takes it, gathered once for all tiles: the triangles
+// flagged walkable first, then the solid ones. Where spans of both meet at one top, the later
+// span's area wins only when it rises above, so solid faces never turn into floor and floor
+// never leaks onto a solid top.
+struct Input {
+  std::vector<float> verts;
+  std::vector<int> tris;               // three vertex indices each
+  std::vector<unsigned char> areas;    // one per triangle
+  std::vector<Bounds> bounds;          // one per triangle
+  size_t floorCount = 0;               // the first triangles are the walkable-flagged ones
+};
+
+Input Gather(const NavMeshGeometry& geometry, const Bounds& box, float walkableThr) {
+  Input in;
+  const auto& v = geometry.Vertices();
+  const auto& idx = geometry.Indices();
+  in.verts.reserve(v.size() * 3);
+  for (Vector3 p : v) in.verts.insert(in.verts.end(), {p.x, p.y, p.z});
+  std::vector<int> solidTris;
+  std::vector<Bounds> solidBounds;
+  for (int t = 0; t < geometry.TriangleCount(); ++t) {
+    const int* tri = &idx[static_cast<size_t>(t) * 3];
+    const Vector3 a = v[static_cast<size_t>(tri[0])], b = v[static_cast<size_t>(tri[1])], c = v[static_cast<size_t>(tri[2])];
+    const Bounds tb{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})},
+                    {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})}};
+    if (!tb.Overlaps(box)) continue;
+    const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    if (n.y < 0 && tb.max[1] <= box.min[1]) continue;
+    if (geometry.IsWalkable(t)) {
+      in.tris.insert(in.tris.end(), tri, tri + 3);
+      in.areas.push_back(n.y > walkableThr ? RC_WALKABLE_AREA : RC_NULL_AREA);
+      in.bounds.push_back(tb);
+    } else {
+      solidTris.insert(solidTris.end(), tri, tri + 3);
+      solidBounds.push_back(tb);
+    }
+  }
+  in.floorCount = in.bounds.size();
+  in.tris.insert(in.tris.end(), solidTris.begin(), solidTris.end());
+  in.areas.resize(in.areas.size() + solidBounds.size(), RC_NULL_AREA);
+  in.bounds.insert(in.bounds.end(), solidBounds.begin(), solidBounds.end());
+  return in;
+}
+
+struct Grid {
+  float bmin[3];   // the box's minimum corner
+  float top = 0;   // the box's highest y
+  int width = 0;   // the box in cells along x and z
+  int height = 0;
+};
+
+struct TileResult {
+  std::string error;  // empty when the tile baked (with or without polygons)
+  BakedTile tile;     // no data: nothing walkable in the tile
+};
+
+TileResult TileFailed(std::string why, const BakeContext& ctx) {
+  TileResult r;
+  r.error = std::move(why);
+  if (!ctx.errors.empty()) r.error += " (" + ctx.errors + ")";
+  return r;
+}
+
+// One tile: its own cells plus a margin of `border` cells of its neighbours on every side, so
+// erosion, regions and contours at its edges see what lies beyond and agree with the tile next
+// to it. Columns outside the box are emptied after rasterising, so the box's edges are edges of
+// the surface, as in a bake of the whole box at once.
+TileResult BakeOne(const Input& in, const Grid& grid, const NavMeshGeometry& geometry, const NavBuildSettings& s,
+                   int tx, int tz, BakeContext& ctx) {
   const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
   const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
   const int walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-  const float cellArea = s.cellSize * s.cellSize;
+  const int border = walkableRadius + 3;
+  const float cs = s.cellSize;
+  const float cellArea = cs * cs;
 
-  BakeContext ctx;
+  const int x0 = tx * kNavTileCells, z0 = tz * kNavTileCells;  // the tile's first cell in the box
+  const int width = std::min(kNavTileCells, grid.width - x0) + 2 * border;
+  const int height = std::min(kNavTileCells, grid.height - z0) + 2 * border;
+  const float bmin[3] = {grid.bmin[0] + static_cast<float>(x0 - border) * cs, grid.bmin[1],
+                         grid.bmin[2] + static_cast<float>(z0 - border) * cs};
+  const float bmax[3] = {bmin[0] + static_cast<float>(width) * cs, grid.top, bmin[2] + static_cast<float>(height) * cs};
+  const Bounds area{{bmin[0], bmin[1], bmin[2]}, {bmax[0], bmax[1], bmax[2]}};
+
+  TileResult result;
+  result.tile.x = tx;
+  result.tile.z = tz;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  size_t floorCount = 0;
+  for (size_t t = 0; t < in.bounds.size(); ++t) {
+    if (!in.bounds[t].Overlaps(area)) continue;
+    tris.insert(tris.end(), &in.tris[t * 3], &in.tris[t * 3] + 3);
+    areas.push_back(in.areas[t]);
+    if (t < in.floorCount) ++floorCount;
+  }
+  if (floorCount == 0) return result;
+
   std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, s.cellSize, s.cellHeight))
-    return Failed("could not allocate the heightfield", &ctx);
-  const int nverts = static_cast<int>(v.size());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, floorTris.data(), floorAreas.data(),
-                            static_cast<int>(floorAreas.size()), *solid, walkableClimb))
-    return Failed("could not rasterise the walkable triangles", &ctx);
-  if (!solidTris.empty() &&
-      !rcRasterizeTriangles(&ctx, verts.data(), nverts, solidTris.data(), solidAreas.data(),
-                            static_cast<int>(solidAreas.size()), *solid, walkableClimb))
-    return Failed("could not rasterise the solid triangles", &ctx);
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, s.cellHeight))
+    return TileFailed("could not allocate the heightfield", ctx);
+  const int ntris = static_cast<int>(areas.size());
+  const int nfloor = static_cast<int>(floorCount);
+  if (!RasterizeTriangles(ctx, in.verts.data(), tris.data(), areas.data(), nfloor, *solid, walkableClimb))
+    return TileFailed("could not rasterise the walkable triangles", ctx);
+  if (ntris > nfloor && !RasterizeTriangles(ctx, in.verts.data(), tris.data() + nfloor * 3, areas.data() + nfloor,
+                                            ntris - nfloor, *solid, walkableClimb))
+    return TileFailed("could not rasterise the solid triangles", ctx);
+  // The spans stay in the heightfield's pools and go with it.
+  for (int z = 0; z < height; ++z)
+    for (int x = 0; x < width; ++x) {
+      const int gx = x0 - border + x, gz = z0 - border + z;
+      if (gx < 0 || gz < 0 || gx >= grid.width || gz >= grid.height) solid->spans[x + z * width] = nullptr;
+    }
 
   rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
@@ -126,7 +301,7 @@ BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, con
 
   std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf))
-    return Failed("could not build the compact heightfield", &ctx);
+    return TileFailed("could not build the compact heightfield", ctx);
   solid.reset();
 
   // Blocking volumes before erosion, so the surface also keeps an agent radius away from them.
@@ -139,27 +314,29 @@ BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, con
     rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(vol.footprint.size()), vol.minY - s.cellHeight,
                          vol.maxY + s.cellHeight, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return Failed("could not erode the walkable area", &ctx);
+  if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return TileFailed("could not erode the walkable area", ctx);
   // Monotone partitioning: a fraction of the watershed's cost (no distance field), and courses
   // are open, mostly straight areas where its long thin regions do no harm.
-  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, static_cast<int>(s.minRegionArea / cellArea),
+  if (!rcBuildRegionsMonotone(&ctx, *chf, border, static_cast<int>(s.minRegionArea / cellArea),
                               static_cast<int>(s.mergeRegionArea / cellArea)))
-    return Failed("could not build the regions", &ctx);
+    return TileFailed("could not build the regions", ctx);
 
   std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, s.maxEdgeError, static_cast<int>(s.maxEdgeLength / s.cellSize), *cset,
+  if (!cset || !rcBuildContours(&ctx, *chf, s.maxEdgeError, static_cast<int>(s.maxEdgeLength / cs), *cset,
                                 RC_CONTOUR_TESS_WALL_EDGES))
-    return Failed("could not build the contours", &ctx);
+    return TileFailed("could not build the contours", ctx);
   std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh))
-    return Failed("could not build the polygon mesh", &ctx);
-  if (pmesh->npolys == 0) return empty;
-  if (pmesh->nverts >= 0xffff) return Failed("the mesh has too many vertices for one tile");
+    return TileFailed("could not build the polygon mesh", ctx);
+  if (pmesh->npolys == 0) return result;
+  if (pmesh->nverts >= 0xffff) return TileFailed("a tile has too many vertices", ctx);
 
   std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-  const float sampleDist = s.detailSampleDistance < 0.9f ? 0.f : s.cellSize * s.detailSampleDistance;
+  // Sampling off is a distance longer than any polygon: Recast builds no hull at a distance of
+  // zero and triangulates garbage.
+  const float sampleDist = s.detailSampleDistance < 0.9f ? kNoDetailSampling : cs * s.detailSampleDistance;
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, sampleDist, s.cellHeight * s.detailSampleMaxError, *dmesh))
-    return Failed("could not build the detail mesh", &ctx);
+    return TileFailed("could not build the detail mesh", ctx);
 
   for (int i = 0; i < pmesh->npolys; ++i) {
     pmesh->flags[i] = kWalkFlag;
@@ -182,22 +359,64 @@ BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, con
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
+  params.tileX = tx;
+  params.tileY = tz;
+  rcVcopy(params.bmin, pmesh->bmin);  // the tile's own cells, without the margin
   rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = s.cellSize;
+  params.cs = cs;
   params.ch = s.cellHeight;
   params.buildBvTree = true;
 
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return Failed("could not create the Detour mesh data");
+  if (!dtCreateNavMeshData(&params, &data, &size)) return TileFailed("could not create the Detour mesh data", ctx);
+  result.tile.data.assign(data, data + size);
+  dtFree(data);
+  result.tile.polygonCount = pmesh->npolys;
+  result.tile.vertexCount = pmesh->nverts;
+  return result;
+}
+
+}  // namespace
+
+BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s) {
+  if (!SettingsValid(s)) return Failed("invalid bake settings (cell sizes and agent height must be positive, slope below 90)");
+  BakeOutput empty;
+  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) return empty;
+
+  const Vector3 lo = box.Min(), hi = box.Max();
+  Grid grid{{lo.x, lo.y, lo.z}, hi.y, 0, 0};
+  const float bmax[3] = {hi.x, hi.y, hi.z};
+  rcCalcGridSize(grid.bmin, bmax, s.cellSize, &grid.width, &grid.height);
+  if (grid.width <= 0 || grid.height <= 0) return empty;
+  if (static_cast<long long>(grid.width) * grid.height > kMaxCells)
+    return Failed("build box of " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
+                  " cells is too large for the cell size");
+  if (box.size.y / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
+    return Failed("build box is too tall for the cell height");
+
+  const Bounds boxBounds{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
+  const Input in = Gather(geometry, boxBounds, std::cos(s.agentMaxSlope * kDeg2Rad));
+  if (in.floorCount == 0) return empty;
 
   BakeOutput out;
+  out.origin = lo;
+  out.tileSize = static_cast<float>(kNavTileCells) * s.cellSize;
+  const int tilesX = (grid.width + kNavTileCells - 1) / kNavTileCells;
+  const int tilesZ = (grid.height + kNavTileCells - 1) / kNavTileCells;
+  BakeContext ctx;
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx) {
+      TileResult r = BakeOne(in, grid, geometry, s, tx, tz, ctx);
+      if (!r.error.empty()) return Failed(std::move(r.error));
+      if (r.tile.data.empty()) continue;
+      out.polygonCount += r.tile.polygonCount;
+      out.vertexCount += r.tile.vertexCount;
+      out.maxTilePolygons = std::max(out.maxTilePolygons, r.tile.polygonCount);
+      out.tiles.push_back(std::move(r.tile));
+    }
+  if (out.tiles.empty()) return empty;
   out.status = NavBuildStatus::Built;
-  out.tileData.assign(data, data + size);
-  dtFree(data);
-  out.polygonCount = pmesh->npolys;
-  out.vertexCount = pmesh->nverts;
   return out;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
-// The Recast half of a bake: geometry in, serialised single-tile Detour mesh data out.
-// Used by NavMesh; kept apart so the voxel pipeline and the runtime mesh each stay readable.
+// The Recast half of a bake: geometry in, serialised Detour tiles out. Used by NavMesh; kept
+// apart so the voxel pipeline and the runtime mesh each stay readable.
+//
+// The box is baked in square tiles of a fixed number of cells laid from its minimum corner,
+// one after the other. A course is long and narrow: baked whole it would be one huge region
+// whose outline Recast triangulates and merges in time that grows with the cube of its corners,
+// and its voxels would not fit in the cache. Each tile is baked with a margin of its neighbours'
+// cells, so the surface at a tile's edge is what a single bake would give there; the box edges
+// stay hard edges, exactly as in a single bake.
 #include <string>
 #include <vector>
 
@@ -9,14 +16,28 @@
 
 namespace eng::navdetail {
 
-struct BakeOutput {
-  NavBuildStatus status = NavBuildStatus::Empty;
-  std::string error;
-  std::vector<unsigned char> tileData;  // Detour tile data, ready for dtNavMesh::init
+struct BakedTile {
+  int x = 0;  // column and row in the tile grid
+  int z = 0;
+  std::vector<unsigned char> data;  // Detour tile data, ready for dtNavMesh::addTile
   int polygonCount = 0;
   int vertexCount = 0;
 };
 
-BakeOutput BakeTile(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings);
+struct BakeOutput {
+  NavBuildStatus status = NavBuildStatus::Empty;
+  std::string error;
+  Vector3 origin;       // the tile grid's minimum corner (the box's)
+  float tileSize = 0;   // world size of a tile along x and z
+  std::vector<BakedTile> tiles;  // only the tiles with polygons
+  int maxTilePolygons = 0;
+  int polygonCount = 0;
+  int vertexCount = 0;
+};
+
+// Cells along each side of a tile.
+inline constexpr int kNavTileCells = 256;
+
+BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings);
 
 }  // namespace eng::navdetail

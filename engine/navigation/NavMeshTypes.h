@@ -23,7 +23,7 @@ struct NavBuildSettings {
   float mergeRegionArea = 8.f;
   float maxEdgeLength = 12.f;
   float maxEdgeError = 1.3f;   // in cells
-  float detailSampleDistance = 6.f;  // in cells
+  float detailSampleDistance = 6.f;  // in cells; below one cell the polygons are not sampled at all
   float detailSampleMaxError = 1.f;  // in cell heights
 };
 

@@ -265,3 +265,43 @@ TEST_F(NavCrowdTest, FullCrowdLeavesAgentsOffTheMesh) {
   EXPECT_TRUE(crowd.IsOnNavMesh(c));
   EXPECT_EQ(crowd.AgentCount(), 3);
 }
+
+// The crowd makes room as agents come: one that is already walking keeps its pace and path
+// while the crowd grows around it, and an obstacle keeps its place.
+TEST_F(NavCrowdTest, CrowdGrowsAsAgentsComeWithoutDisturbingThoseWalking) {
+  NavCrowd crowd(mesh);
+  NavAgentParams params;
+  const NavAgentId walker = crowd.AddAgent({-2.5f, 0, 2}, params);
+  const Vector3 goal{-2.5f, 0, 38};
+  ASSERT_TRUE(crowd.SetDestination(walker, goal));
+  const Vector3 spot{2.f, 0, 30};
+  const NavObstacleId ob = crowd.AddObstacle(spot, 0.5f, 2.f);
+  Run(crowd, 1.f);
+  const float pace = crowd.Velocity(walker).Magnitude();
+  const float left = crowd.RemainingDistance(walker);
+  ASSERT_GT(pace, 1.f);
+
+  std::vector<NavAgentId> standing;  // 7 abreast, 0.6 m apart, beside the walker's lane
+  for (int i = 0; i < 100; ++i) {
+    const Vector3 at{-1.2f + 0.6f * static_cast<float>(i % 7), 0, 5.f + 0.6f * static_cast<float>(i / 7)};
+    standing.push_back(crowd.AddAgent(at, params));
+    ASSERT_TRUE(crowd.IsOnNavMesh(standing.back())) << "agent " << i << " found no room";
+  }
+  EXPECT_FALSE(log.ContainsSubstring("the crowd is full"));
+  EXPECT_NEAR(crowd.RemainingDistance(walker), left, 1e-3f) << "growing keeps the walker's path";
+  EXPECT_TRUE(crowd.HasPath(walker));
+  crowd.Update(kFrame);
+  EXPECT_GT(crowd.Velocity(walker).Magnitude(), 0.9f * pace) << "and its pace: it does not start again from a standstill";
+  EXPECT_EQ(crowd.ObstaclePosition(ob), spot);
+
+  const NavAgentId last = standing.back();
+  ASSERT_TRUE(crowd.SetDestination(last, spot + Vector3{0, 0, 1.5f}));
+  float fromSpot = 1e9f;
+  Run(crowd, 20.f, [&] {
+    fromSpot = std::min(fromSpot, Flat(crowd.Position(last), spot));
+    return true;
+  });
+  EXPECT_LT(Flat(crowd.Position(walker), goal), 0.3f);
+  EXPECT_LT(Flat(crowd.Position(last), spot + Vector3{0, 0, 1.5f}), 0.3f);
+  EXPECT_GE(fromSpot, 0.5f + params.radius - 0.1f) << "the obstacle is still avoided after the crowd grew";
+}

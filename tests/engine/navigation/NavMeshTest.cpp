@@ -155,3 +155,99 @@ TEST_F(NavMeshTest, OnlyGeometryInsideTheBoxCounts) {
   EXPECT_TRUE(mesh.FindNearest({0, 0, 5}, {0.5f, 0.5f, 0.5f}).has_value());
   EXPECT_FALSE(mesh.FindNearest({0, 0, 30}, {0.5f, 0.5f, 0.5f}).has_value()) << "outside the box there is no mesh";
 }
+
+// A long course is baked in tiles: the surface runs on across every seam, and a block standing
+// on a seam is still a hole with an agent radius around it.
+TEST_F(NavMeshTest, LongCourseIsOneSurfaceAcrossTileSeams) {
+  NavBuildSettings settings;
+  settings.cellSize = 0.25f;
+  settings.cellHeight = 0.2f;
+  const float seam = settings.cellSize * 256.f;  // where the first tile ends, from the box's start
+  NavMeshGeometry g;
+  for (int i = 0; i < 10; ++i)
+    g.AddBox({0, -0.5f, 10.f + 20.f * static_cast<float>(i)}, Quaternion::Identity(), {kHalfWidth, 0.5f, 10.f}, true);
+  const NavBuildBox box{{0, 1.5f, 100}, {8, 5, 204}};
+  const float seamZ = box.Min().z + seam;
+  g.AddBox({0, 0.75f, seamZ}, Quaternion::Identity(), {1.f, 0.75f, 1.f}, false);
+  ASSERT_EQ(mesh.Build(g, box, settings).status, NavBuildStatus::Built);
+
+  struct Case {
+    const char* name;
+    Vector3 from, to;
+  };
+  const Case cases[] = {
+      {"along the side, past every seam", {-2, 0, 2}, {-2, 0, 198}},
+      {"across the seam beside the block", {2, 0, seamZ - 6}, {2, 0, seamZ + 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NavPath path = mesh.FindPath(c.from, c.to);
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_EQ(path.corners.size(), 2u) << "a straight line on one flat surface";
+    EXPECT_NEAR(path.Length(), Vector3::Distance(c.from, c.to), 0.05f);
+    EXPECT_FALSE(mesh.Raycast(c.from, c.to).hit) << "no edge at a seam";
+  }
+  const NavPath around = mesh.FindPath({0, 0, seamZ - 6}, {0, 0, seamZ + 6});
+  ASSERT_EQ(around.status, NavPathStatus::Complete);
+  EXPECT_GT(around.corners.size(), 2u) << "the block on the seam is walked around";
+  // An agent radius of room, less what simplifying the outline cuts off its corners at these cells.
+  const float room = 1.f + settings.agentRadius - 0.15f;
+  for (size_t i = 1; i < around.corners.size(); ++i)
+    for (float t = 0; t <= 1.f; t += 0.02f) {
+      const Vector3 p = Vector3::Lerp(around.corners[i - 1], around.corners[i], t);
+      ASSERT_FALSE(std::fabs(p.x) < room && std::fabs(p.z - seamZ) < room)
+          << "the path passes the block at (" << p.x << ", " << p.z << ")";
+    }
+}
+
+// Level triangles are rasterised on a short path of our own: the surface must be the one Recast
+// gives for the same triangles a hair out of level.
+TEST_F(NavMeshTest, LevelTrianglesBakeTheSurfaceRecastGives) {
+  NavMeshGeometry level;
+  level.AddBox({0, -0.45f, 20}, Quaternion::Identity(), {kHalfWidth, 0.5f, 20}, true);         // top at 0.05
+  level.AddBox({1.2f, 0.15f, 12}, Quaternion::Euler(0, 30, 0), {1.5f, 0.1f, 2.f}, true);       // a turned step
+  level.AddBox({-1.5f, 0.55f, 28}, Quaternion::Euler(0, 45, 0), {0.8f, 0.5f, 0.8f}, false);    // a turned block
+  level.AddBox({0, 0.05f + 0.6f, 20}, Quaternion::Identity(), {kBlockHalf, 0.6f, kBlockHalf}, false);
+  NavMeshGeometry tilted;
+  const auto& v = level.Vertices();
+  const auto& idx = level.Indices();
+  for (int t = 0; t < level.TriangleCount(); ++t) {
+    Vector3 a = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3])];
+    const Vector3 b = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + 1])];
+    const Vector3 c = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + 2])];
+    a.y += 1e-5f;  // no longer level, far too little to move a span
+    tilted.AddTriangle(a, b, c, level.IsWalkable(t));
+  }
+  for (const auto& vol : level.Volumes()) {
+    std::vector<Vector3> corners;
+    for (Vector2 p : vol.footprint) corners.insert(corners.end(), {{p.x, vol.minY, p.y}, {p.x, vol.maxY, p.y}});
+    tilted.AddBlockingVolume(corners);
+  }
+  for (float cellSize : {0.1f, 0.15f, 0.25f}) {
+    SCOPED_TRACE("cell size " + std::to_string(cellSize));
+    NavBuildSettings settings;
+    settings.cellSize = cellSize;
+    NavMesh other;
+    ASSERT_EQ(mesh.Build(level, CourseBox(), settings).status, NavBuildStatus::Built);
+    ASSERT_EQ(other.Build(tilted, CourseBox(), settings).status, NavBuildStatus::Built);
+    EXPECT_EQ(mesh.PolygonCount(), other.PolygonCount());
+    const std::vector<Vector3> mine = mesh.Triangles(), recast = other.Triangles();
+    ASSERT_EQ(mine.size(), recast.size());
+    for (size_t i = 0; i < mine.size(); ++i)
+      ASSERT_LT(Vector3::Distance(mine[i], recast[i]), 1e-3f) << "corner " << i;
+  }
+}
+
+// Switching the detail sampling off (any distance below one cell) bakes the polygons as they
+// are; Recast itself would triangulate garbage at a distance of zero.
+TEST_F(NavMeshTest, DetailSamplingCanBeSwitchedOff) {
+  for (float cellSize : {0.4f, 0.15f}) {
+    SCOPED_TRACE("cell size " + std::to_string(cellSize));
+    NavBuildSettings settings;
+    settings.cellSize = cellSize;
+    settings.detailSampleDistance = 0;
+    ASSERT_EQ(mesh.Build(Course(1.f), CourseBox(), settings).status, NavBuildStatus::Built);
+    for (Vector3 p : mesh.Triangles()) EXPECT_NEAR(p.y, 0.f, 0.15f) << "the surface lies on the course";
+    EXPECT_EQ(mesh.FindPath({0, 0, 2}, {0, 0, 38}).status, NavPathStatus::Complete);
+  }
+}
