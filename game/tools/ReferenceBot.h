@@ -8,10 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-namespace eng {
-class Collider;
-}
+#include "game/tools/ReferenceBotSight.h"
 
 namespace game {
 
@@ -44,18 +41,14 @@ class ReferenceBot : public eng::Component {
   void Steer();
   bool Visible(const char* objectName) const;
 
-  // Where each crash-layer part of a prop stood last frame: moving parts are watched.
-  std::vector<std::pair<eng::Ref<eng::Collider>, eng::Vector3>> seenParts_;
-  // Crowd members seen running (bystanders never do), and the side chosen to pass each.
-  struct Runner {
-    const void* who;
-    eng::Vector3 first;
-    bool running = false;
-    float side = 0;
-  };
-  std::vector<Runner> runners_;
-  float laneGoal_ = 0;
-  bool MovingDangerAhead(eng::Vector3 me, eng::Vector3 heading);
+  bot::Sight sight_;
+  eng::Vector3 lastWay_;
+  // Stuck: he has pushed the same way without getting anywhere; that way is shunned a while.
+  eng::Vector3 stuckFrom_;
+  float stuckSince_ = 0;
+  bool wasCarrying_ = false;
+  eng::Vector3 avoidWay_;
+  float avoidUntil_ = -1;
 
   float runStart_ = -1;
   int levelAtStart_ = 0;
