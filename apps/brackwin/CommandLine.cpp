@@ -39,7 +39,11 @@ std::string HelpText() {
          "                       (\"drawn text: TEXT\" a line)\n"
          "  --uncap              do not wait for the display's refresh (no vsync)\n"
          "  --fullscreen         start fullscreen (F11 toggles it)\n"
-         "  --stats              log frames per second and draw time once a second\n"
+         "  --stats              log frames per second, draw time, the passes' times and the\n"
+         "                       render scale once a second\n"
+         "  --render-scale X     draw the 3D scene at X (0.25 to 1) of the window's size and\n"
+         "                       stretch it over the window (default: adapts to hold the\n"
+         "                       display's rate; 1 for --screenshot)\n"
          "  --help               this text\n"
          "\n"
          "Without --headless the game opens its window: touches and the mouse press buttons and\n"
@@ -100,6 +104,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--render-scale") {
+      float scale = 0;
+      if (!value(v) || !ParseNumber(v, scale) || !(scale >= 0.25f && scale <= 1.f))
+        return {std::nullopt, "--render-scale needs a number from 0.25 to 1"};
+      o.renderScale = scale;
     } else {
       return {std::nullopt, "unknown option " + a};
     }

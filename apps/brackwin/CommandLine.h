@@ -25,6 +25,9 @@ struct Options {
   bool uncap = false;                     // no vsync: as many frames as the machine makes
   bool fullscreen = false;
   bool stats = false;                     // frame rate and draw time in the log, once a second
+  // The world's resolution as a fraction of the window's (0.25..1); unset: it adapts to hold the
+  // display's rate in the window, and is 1 for a screenshot.
+  std::optional<float> renderScale;
   bool printDrawnTexts = false;           // the UI texts of the last frame, at the end
 };
 

@@ -1,5 +1,6 @@
 // brackwin: the game. Opens its window (SDL2, OpenGL 3.3) or, with --headless, runs without one
 // on the virtual clock; either way it boots the game, runs frames and quits cleanly.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/InputField.h"
@@ -198,22 +200,32 @@ class FrameStats {
     following_ = true;
   }
 
-  void Add(double now, double drawn) {
+  void Add(double now, double drawn, const eng::RenderStats& r) {
     if (since_ < 0) {  // the clock starts after the first frame, which compiles the shaders
       since_ = now;
       return;
     }
     ++frames_;
     drawSeconds_ += drawn;
+    const double pass[] = {r.shadowMs, r.sceneMs, r.skyMs, r.particleMs, r.upscaleMs, r.uiMs};
+    for (size_t i = 0; i < std::size(pass); ++i) passMs_[i] += pass[i];
+    scaleSum_ += r.renderScale;
     const double span = now - since_;
     if (span < 1.0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s]", frames_ / span,
-                  1000.0 * span / frames_, 1000.0 * drawSeconds_ / frames_, 100.0 * drawSeconds_ / span, phase_);
+    const double n = frames_;
+    char line[384];
+    std::snprintf(line, sizeof line,
+                  "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s] scale %.3f (%d x %d), shadow %.2f, "
+                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles",
+                  n / span, 1000.0 * span / n, 1000.0 * drawSeconds_ / n, 100.0 * drawSeconds_ / span, phase_,
+                  scaleSum_ / n, r.sceneWidth, r.sceneHeight, passMs_[0] / n, passMs_[1] / n, passMs_[2] / n,
+                  passMs_[3] / n, passMs_[4] / n, passMs_[5] / n, r.drawCalls, r.triangles);
     eng::Log::Info(line);
     since_ = now;
     frames_ = 0;
     drawSeconds_ = 0;
+    scaleSum_ = 0;
+    for (double& p : passMs_) p = 0;
   }
 
  private:
@@ -229,6 +241,8 @@ class FrameStats {
   double since_ = -1;
   int frames_ = 0;
   double drawSeconds_ = 0;
+  double passMs_[6] = {};  // shadow, scene, sky, particles, upscale, UI
+  double scaleSum_ = 0;
   const char* phase_ = "menu";
   bool following_ = false;
 };
@@ -258,6 +272,12 @@ int RunWindow(RunContext& run, eng::Window& window) {
     return 1;
   }
   renderer.SetFinishEachFrame(opt.stats);  // so the draw time holds the GPU's work too
+  // A screenshot is drawn at full size unless asked otherwise, so it stays the same picture on
+  // any machine; the window adapts unless the scale is fixed.
+  const bool adaptive = !screenshotRun && !opt.renderScale;
+  renderer.SetRenderScale(opt.renderScale.value_or(1.f));
+  eng::AdaptiveRenderScale scaler;
+  const double frameBudgetMs = 1000.0 / window.refreshRate();
 
   // A screenshot run is silent: it is a tool, and runs where nobody listens.
   eng::SdlAudioMixer* mixer = nullptr;
@@ -289,13 +309,14 @@ int RunWindow(RunContext& run, eng::Window& window) {
   int rc = 0;
   int64_t frames = 1;  // the boot frame ran already; it is drawn as the first one
   bool draw = true;
+  double workStart = -1;  // when the frame's own work began (after any pacing sleep)
   while (true) {
     if (draw) {
       const eng::WindowSize size = window.drawableSize();
       const double drawStart = eng::Window::Seconds();
       renderer.Render(size.width, size.height);
       const double drawEnd = eng::Window::Seconds();
-      if (opt.stats) stats.Add(drawEnd, drawEnd - drawStart);
+      if (opt.stats) stats.Add(drawEnd, drawEnd - drawStart, renderer.stats());
       if (screenshotWanted) {
         screenshotWanted = false;
         std::filesystem::path p = ScreenshotPath(run.dataDir);
@@ -308,6 +329,13 @@ int RunWindow(RunContext& run, eng::Window& window) {
         break;
       }
       window.SwapBuffers();
+      // The scale follows what a frame costs, not the time it waits for the display. A driver
+      // that waits in its swap makes a frame that keeps up cost the whole period: the scale then
+      // holds instead of climbing.
+      if (adaptive && workStart >= 0) {
+        const double workMs = 1000.0 * (eng::Window::Seconds() - workStart);
+        renderer.SetRenderScale(scaler.Update(workMs, frameBudgetMs));
+      }
     }
     if ((frameCount >= 0 && frames >= frameCount) || engine.QuitRequested() || g_stop) break;
 
@@ -331,6 +359,7 @@ int RunWindow(RunContext& run, eng::Window& window) {
       const double wait = last + pace - eng::Window::Seconds();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    workStart = eng::Window::Seconds();
     input.SetPadStick(window.padStick());
     const eng::WindowSize size = window.drawableSize();
     engine.SetScreenSize(size.width, size.height);
@@ -396,6 +425,9 @@ int main(int argc, char** argv) {
   const bool windowed = !opt.headless;
   eng::Window window;
   if (windowed) {
+    // The software GL driver's worker threads would each get a heap of their own; two heaps
+    // lower the peak by a few megabytes and cost nothing measurable.
+    mallopt(M_ARENA_MAX, 2);
     eng::WindowConfig wc;
     wc.fullscreen = opt.fullscreen;
     wc.vsync = !opt.uncap && !opt.screenshot;  // a screenshot run waits for nothing

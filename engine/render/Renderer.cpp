@@ -17,6 +17,7 @@
 #include "engine/render/ParticleQuads.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/RendererShaders.h"
+#include "engine/render/SceneTarget.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/ViewMath.h"
 #include "engine/ui/UIDrawList.h"
@@ -127,6 +128,8 @@ struct Renderer::Impl {
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
+  float renderScale = 1;
+  SceneTarget sceneTarget;
 
   GpuCache cache;
   SpriteLibrary noSprites;  // without an engine
@@ -149,6 +152,14 @@ struct Renderer::Impl {
     const double ms = std::chrono::duration<double, std::milli>(now - lap).count();
     lap = now;
     return ms;
+  }
+
+  // How far from the camera shadows reach. A scene drawn smaller reaches less far in step: the
+  // shadow pass's cost is its casters' triangles, most of them far off, where a small picture
+  // shows their shadows as a few blurred pixels (at the floor of 0.5 the pass costs about a third
+  // less).
+  float ShadowReach(const RenderSettings& rs, const Camera& cam) const {
+    return std::min(rs.shadowDistance * std::clamp(stats.renderScale, 0.5f, 1.f), cam.farClipPlane());
   }
 
   bool Init(ShaderDialect d);
@@ -241,6 +252,7 @@ void Renderer::Impl::Shutdown() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
   if (shadowTexture) glDeleteTextures(1, &shadowTexture), shadowTexture = 0;
   shadowSize = 0;
+  sceneTarget.Release();
   ready = false;
 }
 
@@ -299,7 +311,7 @@ void Renderer::Impl::DrawSky(const Camera& cam, const Matrix4& viewProj) {
 Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& cam, float aspect, Vector3 lightDir,
                                       float& texel) {
   const RenderSettings& settings = world.settings();
-  const float distance = std::max(cam.nearClipPlane() + 1.f, std::min(settings.shadowDistance, cam.farClipPlane()));
+  const float distance = std::max(cam.nearClipPlane() + 1.f, ShadowReach(settings, cam));
   ShadowView sv = FitDirectionalShadow(cam.transform().position(), cam.transform().rotation(), cam.fieldOfView(), aspect,
                                        cam.nearClipPlane(), distance, lightDir, shadowSize, kCasterReach);
   texel = sv.worldTexel;
@@ -389,7 +401,7 @@ void Renderer::Impl::SetSceneUniforms(const RenderWorld& world, const Camera& ca
   const Color lc = light ? light->color() : Color::White();
   const float li = light ? light->intensity() : 0.9f;
   const RenderSettings& rs = world.settings();
-  const float shadowReach = std::min(rs.shadowDistance, cam.farClipPlane());
+  const float shadowReach = ShadowReach(rs, cam);
   SetMatrix(mu.viewProj, viewProj);
   SetMatrix(mu.shadowMatrix, shadowMatrix);
   glUniform1f(mu.shadowNormalOffset, texel * 1.5f);
@@ -516,7 +528,7 @@ void Renderer::Impl::Render(int w, int h) {
   const auto start = std::chrono::steady_clock::now();
   lap = start;
   stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = 0;
-  stats.skyMs = stats.shadowMs = stats.sceneMs = stats.particleMs = stats.uiMs = 0;
+  stats.skyMs = stats.shadowMs = stats.sceneMs = stats.particleMs = stats.uiMs = stats.upscaleMs = 0;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glViewport(0, 0, w, h);
@@ -527,15 +539,33 @@ void Renderer::Impl::Render(int w, int h) {
   Engine* engine = Engine::TryGet();
   RenderWorld* world = engine ? RenderWorld::Find() : nullptr;
   Camera* cam = world ? world->mainCamera() : nullptr;
+  // The world's own size: the screen's, or a fraction of it stretched over the screen afterwards.
+  int sw = w, sh = h;
+  if (renderScale < 1.f && cam && w > 0 && h > 0) {
+    sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale)));
+    sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale)));
+    if ((sw != w || sh != h) && !sceneTarget.Ensure(sw, sh, dialect)) sw = w, sh = h;
+  }
+  const bool offscreen = sw != w || sh != h;
+  auto bindScene = [&] {
+    if (offscreen) sceneTarget.Bind();
+    else glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, sw, sh);
+  };
+  stats.renderScale = offscreen ? renderScale : 1.f;
+  stats.sceneWidth = sw;
+  stats.sceneHeight = sh;
   if (!cam || w <= 0 || h <= 0) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
+    // The window's proportions, not the rounded target's, so a scaled scene frames the same.
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     const Matrix4 viewProj = cam->viewProjectionMatrix(aspect);
     const Color bg = cam->clearFlags() == CameraClear::SolidColor ? cam->backgroundColor()
                      : cam->fog()                                 ? cam->fogColor()
                                                                   : cam->skyHorizonColor();
+    bindScene();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -547,9 +577,7 @@ void Renderer::Impl::Render(int w, int h) {
     float texel = 0;
     if (shadows) shadowMatrix = DrawShadowMap(*world, *cam, aspect, lightDir, texel);
     stats.shadowMs = Lap();
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, w, h);
-
+    bindScene();
     QueueScene(*world, *cam, Frustum::FromMatrix(viewProj));
     glUseProgram(meshProgram);
     SetSceneUniforms(*world, *cam, viewProj, shadowMatrix, texel, shadows, lightDir, light);
@@ -584,6 +612,10 @@ void Renderer::Impl::Render(int w, int h) {
     stats.sceneMs += Lap();
     DrawParticles(*cam, viewProj);
     stats.particleMs = Lap();
+    if (offscreen) {
+      sceneTarget.DrawTo(static_cast<GLuint>(target), w, h);
+      stats.upscaleMs = Lap();
+    }
   }
   if (engine) DrawUI(w, h);
   stats.uiMs = Lap();
@@ -621,6 +653,8 @@ void Renderer::Render(int screenWidth, int screenHeight) {
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 void Renderer::SetFinishEachFrame(bool on) { impl_->finishEachFrame = on; }
+void Renderer::SetRenderScale(float scale) { impl_->renderScale = std::clamp(scale, kMinRenderScale, 1.f); }
+float Renderer::renderScale() const { return impl_->renderScale; }
 FontLibrary& Renderer::fonts() { return impl_->ui.fonts(); }
 
 std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) const {

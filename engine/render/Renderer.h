@@ -2,7 +2,8 @@
 // Draws the running engine's scene with OpenGL, once a frame, into the current framebuffer:
 // the main camera's sky (gradient or colour), every live mesh renderer the camera's mask shows
 // (lit by the main light with a soft shadow map, fogged), particle systems as camera-facing
-// quads, then the UI from the draw list on top.
+// quads, then the UI from the draw list on top. The world may be drawn smaller than the screen
+// and stretched over it (SetRenderScale) while the UI keeps the screen's full resolution.
 //
 // Needs a current GL 3.3 core (or GLES 3.0) context from Init until Shutdown; the shaders differ
 // only in their version line between the two. GL types stay inside the sources.
@@ -31,6 +32,11 @@ struct RenderStats {
   // With `finishEachFrame` the GPU is waited for after each pass, so these split drawMs: the
   // sky, the shadow map, the scene's meshes (opaque and blended), the particles, the UI.
   double skyMs = 0, shadowMs = 0, sceneMs = 0, particleMs = 0, uiMs = 0;
+  // The stretch of a smaller scene onto the window (0 at full size).
+  double upscaleMs = 0;
+  // The fraction of the window's size the scene was drawn at, and that size in pixels.
+  float renderScale = 1;
+  int sceneWidth = 0, sceneHeight = 0;
 };
 
 class Renderer {
@@ -52,6 +58,13 @@ class Renderer {
 
   const RenderStats& stats() const;
   void SetFinishEachFrame(bool on);
+
+  // Draws the world (shadow, scene, particles) at this fraction of the screen's size and
+  // stretches it over the screen, filtered; the UI stays at full size on top. Clamped to
+  // kMinRenderScale..1; 1 (the default) draws straight into the framebuffer.
+  static constexpr float kMinRenderScale = 0.25f;
+  void SetRenderScale(float scale);
+  float renderScale() const;
 
   // The UI's font families (sprite names are resolved through RenderWorld::sprites()).
   FontLibrary& fonts();

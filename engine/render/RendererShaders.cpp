@@ -215,6 +215,27 @@ void main() {
 }
 )"};
 
+// One triangle larger than the screen, from the vertex index alone; the picture is sampled
+// filtered, so a smaller scene stretches smoothly.
+const ShaderSource kUpscaleShader{"upscale", R"(
+precision highp float;
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)",
+                                  R"(
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 outColor;
+void main() {
+  outColor = vec4(texture(uTexture, vUv).rgb, 1.0);
+}
+)"};
+
 const char* VersionLine(ShaderDialect dialect) {
   return dialect == ShaderDialect::GlslEs300 ? "#version 300 es\n" : "#version 330 core\n";
 }

@@ -18,6 +18,7 @@ extern const ShaderSource kShadowShader;    // depth only, for the shadow map
 extern const ShaderSource kSkyShader;       // the gradient behind everything
 extern const ShaderSource kParticleShader;  // textured, fogged, blended quads
 extern const ShaderSource kUIShader;        // screen-space textured triangles
+extern const ShaderSource kUpscaleShader;   // a smaller scene's picture stretched over the screen
 
 // Compiles and links with the dialect's version line; 0 (logged with the compiler's words) on
 // failure. Needs a current context.
