@@ -310,6 +310,9 @@ int RunWindow(RunContext& run, eng::Window& window) {
   int64_t frames = 1;  // the boot frame ran already; it is drawn as the first one
   bool draw = true;
   double workStart = -1;  // when the frame's own work began (after any pacing sleep)
+  // When the last swap let go: with vsync, the display period a frame runs in starts there, and
+  // the event polling before the frame's update is part of its work.
+  double lastSwapEnd = -1;
   while (true) {
     if (draw) {
       const eng::WindowSize size = window.drawableSize();
@@ -328,14 +331,18 @@ int RunWindow(RunContext& run, eng::Window& window) {
         if (!renderer.SaveScreenshot(*opt.screenshot, size.width, size.height)) rc = 1;
         break;
       }
+      const double swapStart = eng::Window::Seconds();
       window.SwapBuffers();
-      // The scale follows what a frame costs, not the time it waits for the display. A driver
-      // that waits in its swap makes a frame that keeps up cost the whole period: the scale then
-      // holds instead of climbing.
+      const double swapEnd = eng::Window::Seconds();
+      // The scale follows what a frame costs, not the time it waits for the display: with vsync
+      // the swap's wait up to the display period is left out, or a frame that keeps up would
+      // cost the whole period and the scale would never climb back after a slow moment.
       if (adaptive && workStart >= 0) {
-        const double workMs = 1000.0 * (eng::Window::Seconds() - workStart);
+        const double workMs = eng::FrameWorkMs(1000.0 * (swapStart - workStart), 1000.0 * (swapEnd - swapStart),
+                                               window.vsync() ? frameBudgetMs : 0.0);
         renderer.SetRenderScale(scaler.Update(workMs, frameBudgetMs));
       }
+      lastSwapEnd = swapEnd;
     }
     if ((frameCount >= 0 && frames >= frameCount) || engine.QuitRequested() || g_stop) break;
 
@@ -351,6 +358,7 @@ int RunWindow(RunContext& run, eng::Window& window) {
     draw = !input.paused();
     if (!draw) {
       window.WaitEvents(100);
+      lastSwapEnd = -1;
       continue;
     }
     // Without vsync from the driver (software GL, some desktops) the frames are paced to the
@@ -359,7 +367,7 @@ int RunWindow(RunContext& run, eng::Window& window) {
       const double wait = last + pace - eng::Window::Seconds();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    workStart = eng::Window::Seconds();
+    workStart = pace > 0 || lastSwapEnd < 0 ? eng::Window::Seconds() : lastSwapEnd;
     input.SetPadStick(window.padStick());
     const eng::WindowSize size = window.drawableSize();
     engine.SetScreenSize(size.width, size.height);

@@ -23,6 +23,17 @@ float StepRenderScale(float scale, double frameMs, double targetMs, const Render
   return scale;
 }
 
+double FrameWorkMs(double beforeSwapMs, double swapMs, double periodMs) {
+  beforeSwapMs = std::max(0.0, beforeSwapMs);  // a clock that stepped back measures nothing
+  swapMs = std::max(0.0, swapMs);
+  if (!(periodMs > 0)) return beforeSwapMs + swapMs;
+  // The display period the swap may wait for: the end of the first one not yet over when the
+  // frame's work was done (a frame that took longer than a period already missed the first).
+  const double periods = std::max(1.0, std::ceil(beforeSwapMs / periodMs));
+  const double wait = periods * periodMs - beforeSwapMs;
+  return beforeSwapMs + std::max(0.0, swapMs - wait);
+}
+
 AdaptiveRenderScale::AdaptiveRenderScale(RenderScaleRule rule, float start) : rule_(rule), scale_(Snap(start, rule)) {}
 
 float AdaptiveRenderScale::Update(double frameMs, double targetMs) {

@@ -25,6 +25,15 @@ struct RenderScaleRule {
 // rule's grid of steps and within its bounds.
 float StepRenderScale(float scale, double frameMs, double targetMs, const RenderScaleRule& rule = {});
 
+// What a frame cost, from the time before its buffer swap and the swap's own time, when the
+// driver blocks in the swap until the display takes the picture (`periodMs` apart, counted from
+// the frame's start, which is where the previous swap let go). The swap's time up to the next
+// display period (the first one still ahead when the swap began) is a wait and does not count;
+// the part beyond it is work the swap finished (the GPU's, a late flip) and counts. So a frame
+// done early counts as early and a frame that misses its period still counts as slow.
+// `periodMs` <= 0 says the swap does not wait for the display: its whole time counts.
+double FrameWorkMs(double beforeSwapMs, double swapMs, double periodMs);
+
 // Follows the frame times: steps down quickly (on the average of a few frames), up slowly (only
 // after a long stretch with room), and waits longer each time a step up had to be taken back, so
 // that a scene on the edge settles instead of flickering between two sizes.

@@ -92,5 +92,43 @@ TEST(RenderScaleTest, StepUpTakenBackWaitsLongerBeforeTheNext) {
   EXPECT_GE(changes, 2) << "it still tries again";
 }
 
+TEST(RenderScaleTest, FrameCostLeavesOutTheSwapsWaitForTheDisplay) {
+  constexpr double kPeriod = 16.0;
+  struct Case {
+    double beforeSwapMs;
+    double swapMs;
+    double periodMs;
+    double expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {5.0, 11.0, kPeriod, 5.0, "a frame done early waits out its period: only its work counts"},
+      {5.0, 11.4, kPeriod, 5.4, "a late wake-up past the period costs only its lateness"},
+      {5.0, 4.0, kPeriod, 5.0, "a swap that lets go before the period (a free buffer) costs nothing more"},
+      {5.0, 27.0, kPeriod, 21.0, "a swap that runs past the period finished work: the overrun counts"},
+      {20.0, 12.0, kPeriod, 20.0, "work over a period waits for the next one: the work counts"},
+      {20.0, 28.0, kPeriod, 36.0, "and what runs past that next period counts too"},
+      {16.0, 16.0, kPeriod, 32.0, "work ending right on a period has missed it: the whole swap counts"},
+      {5.0, 11.0, 0.0, 16.0, "a swap that waits for no display counts whole"},
+      {5.0, -1.0, kPeriod, 5.0, "a clock that stepped back adds nothing"},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FrameWorkMs(c.beforeSwapMs, c.swapMs, c.periodMs), c.expected, 1e-9) << c.what;
+
+  // What matters to the scale: early frames have room, a frame that missed its period is slow.
+  const RenderScaleRule rule;
+  EXPECT_LT(FrameWorkMs(5.0, 11.0, kPeriod), kPeriod * rule.fastRatio) << "early under vsync has room";
+  EXPECT_GT(FrameWorkMs(5.0, 27.0, kPeriod), kPeriod * rule.slowRatio) << "a missed period is slow";
+}
+
+TEST(RenderScaleTest, FollowerClimbsBackUnderVsyncAfterAHiccup) {
+  // A driver that blocks in its swap: each frame measures the whole period from frame to frame.
+  AdaptiveRenderScale s;
+  for (int i = 0; i < 60; ++i) s.Update(FrameWorkMs(kTarget * 1.6, kTarget * 0.4, kTarget), kTarget);
+  ASSERT_LT(s.scale(), 1.f) << "a second of slow frames steps down";
+  for (int i = 0; i < 60 * 30; ++i) s.Update(FrameWorkMs(kTarget * 0.4, kTarget * 0.6, kTarget), kTarget);
+  EXPECT_FLOAT_EQ(s.scale(), 1.f) << "frames that finish early and wait for the display climb back to full size";
+}
+
 }  // namespace
 }  // namespace eng
