@@ -296,7 +296,7 @@ TileResult BakeOne(const Input& in, const Grid& grid, const NavMeshGeometry& geo
     }
 
   rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
+  if (s.filterLedges) rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
 
   std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
@@ -385,14 +385,22 @@ BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const N
   if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) return empty;
 
   const Vector3 lo = box.Min(), hi = box.Max();
-  Grid grid{{lo.x, lo.y, lo.z}, hi.y, 0, 0};
+  // A span's top is rounded up to the next whole cell, and a floor lying exactly on a cell
+  // boundary still gets a cell of thickness, so the surface floats up to one cell above the
+  // floor: a fifth of a metre at the level's cell height, plainly visible under an agent's feet.
+  // The heightfield's floor is laid a hair above a multiple of the cell height (at or below the
+  // box's), so floors at world heights on those multiples, the flat road at y = 0 among them,
+  // round up onto themselves.
+  const float slack = s.cellHeight * 0.01f;
+  const float floorY = std::floor((lo.y - slack) / s.cellHeight) * s.cellHeight + slack;
+  Grid grid{{lo.x, floorY, lo.z}, hi.y, 0, 0};
   const float bmax[3] = {hi.x, hi.y, hi.z};
   rcCalcGridSize(grid.bmin, bmax, s.cellSize, &grid.width, &grid.height);
   if (grid.width <= 0 || grid.height <= 0) return empty;
   if (static_cast<long long>(grid.width) * grid.height > kMaxCells)
     return Failed("build box of " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
                   " cells is too large for the cell size");
-  if (box.size.y / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
+  if ((hi.y - floorY) / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
     return Failed("build box is too tall for the cell height");
 
   const Bounds boxBounds{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};

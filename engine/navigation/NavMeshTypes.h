@@ -21,6 +21,9 @@ struct NavBuildSettings {
   // small props do not become stray patches agents could be snapped onto.
   float minRegionArea = 1.5f;
   float mergeRegionArea = 8.f;
+  // Drops the cells at a drop deeper than a climb. Off, agents are kept back from drops only by
+  // the agent radius the walkable area is eroded by, which is enough where edges have rails.
+  bool filterLedges = true;
   float maxEdgeLength = 12.f;
   float maxEdgeError = 1.3f;   // in cells
   float detailSampleDistance = 6.f;  // in cells; below one cell the polygons are not sampled at all

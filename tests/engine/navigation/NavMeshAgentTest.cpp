@@ -164,3 +164,39 @@ TEST_F(NavMeshAgentTest, NothingMovesWhileTimeStands) {
   Seconds(0.5f);
   EXPECT_GT(agent.transform().position().z, at.z + 0.5f);
 }
+
+// Span tops are whole cells: a bake that let them round up would leave agents standing up to a
+// cell above the road. Box floors on and off the cell grid, the level's coarse cells, and the
+// detail sampling on and off.
+TEST_F(NavMeshAgentTest, StandsOnAFlatSlabNotACellAboveIt) {
+  struct Case {
+    float cellSize, cellHeight, detailSampleDistance, boxMinY;
+  };
+  for (const Case c : {Case{0.15f, 0.1f, 6.f, -3.f}, Case{0.25f, 0.2f, 6.f, -1.f}, Case{0.25f, 0.2f, 0.f, -1.f},
+                       Case{0.25f, 0.2f, 0.f, -0.37f}, Case{0.25f, 0.2f, 6.f, -2.f / 3.f}}) {
+    SCOPED_TRACE("cells " + std::to_string(c.cellSize) + " x " + std::to_string(c.cellHeight) + ", sampling " +
+                 std::to_string(c.detailSampleDistance) + ", box from y " + std::to_string(c.boxMinY));
+    NavMeshGeometry slab;
+    slab.AddBox({0, -0.5f, 20}, Quaternion::Identity(), {kHalfWidth, 0.5f, 20}, true);  // top at y = 0
+    NavBuildSettings settings;
+    settings.cellSize = c.cellSize;
+    settings.cellHeight = c.cellHeight;
+    settings.detailSampleDistance = c.detailSampleDistance;
+    const NavBuildBox box{{0, c.boxMinY + 3.f, 20}, {10, 6, 44}};
+    NavMesh& mesh = NavigationSystem::Get().mesh();
+    ASSERT_EQ(mesh.Build(slab, box, settings).status, NavBuildStatus::Built);
+    for (Vector3 p : mesh.Triangles()) ASSERT_NEAR(p.y, 0.f, 0.05f) << "the surface lies on the slab";
+
+    NavMeshAgent& agent = Walker({0.5f, 0.3f, 3});
+    Transform& t = agent.transform();
+    EXPECT_NEAR(t.position().y, 0.f, 0.05f) << "snapped onto the slab";
+    ASSERT_TRUE(agent.SetDestination({-1, 0, 30}));
+    for (int frame = 0; frame < 240; ++frame) {
+      engine.Frame();
+      ASSERT_NEAR(t.position().y, 0.f, 0.05f) << "walking, frame " << frame;
+    }
+    EXPECT_GT(t.position().z, 6.f) << "the agent walked";
+    Destroy(&agent.gameObject());
+    engine.Frame();
+  }
+}
