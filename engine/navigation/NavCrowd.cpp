@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kTag = "NavCrowd: ";
 constexpr float kMaxStep = 1.f / 30.f;   // longer frames are simulated in sub-steps
-constexpr float kCrowdMaxRadius = 1.f;   // sizes the crowd's proximity grid and its own snapping
+constexpr float kCrowdMaxRadius = 0.5f;  // sizes the crowd's proximity grid and its own snapping
 constexpr int kMaxCorridor = 256;        // the polygons an agent's corridor holds
 constexpr int kQueryNodes = 4096;
 constexpr float kArriveEpsilon = 0.01f;
@@ -33,6 +33,16 @@ constexpr int kInitialSlots = 32;  // the Detour crowd's first size; it doubles 
 constexpr unsigned char kFineAvoidance = 0;
 constexpr unsigned char kCoarseAvoidance = 1;
 constexpr float kFineAvoidanceRange = 4.f;
+// Further than this from the end of its path, an agent whose neighbours all walk its way does
+// without avoidance (see SetDetail).
+constexpr float kStreamRange = 10.f;
+// Neighbours and walls are looked for within this many radii; in a stream, closer around.
+constexpr float kQueryRadii = 8.f;
+constexpr float kStreamQueryRadii = 6.f;
+// In a stream, agents keep apart by steering away from neighbours closer than the query range.
+constexpr float kStreamSeparation = 2.f;
+constexpr int kFullFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr int kStreamFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
 
 void ToArray(Vector3 v, float* out) {
   out[0] = v.x;
@@ -85,11 +95,11 @@ dtCrowdAgentParams AgentParams(const NavAgentParams& p, float maxSpeed) {
   d.maxSpeed = std::max(maxSpeed, 0.f);
   // Neighbours and walls are looked for within eight radii (2.4 m for a person): room to steer at
   // walking pace, and a third fewer of the crowd to go through than twelve radii.
-  d.collisionQueryRange = std::max(d.radius * 8.f, 1.f);
+  d.collisionQueryRange = std::max(d.radius * kQueryRadii, 1.f);
   d.pathOptimizationRange = std::max(d.radius * 30.f, 2.f);
   d.separationWeight = 0;
   d.obstacleAvoidanceType = kCoarseAvoidance;
-  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  d.updateFlags = kFullFlags;
   if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return d;
 }
@@ -491,13 +501,60 @@ struct NavCrowd::Impl {
     ag->corridor.reset(o.ref, p);
   }
 
+  // True when every neighbour the agent met in the last update is another agent on its way to
+  // a destination, and none moves against the way this one wants to go. Slow ones count (a
+  // packed crowd shuffles along); obstacles, stopped agents and agents without a destination
+  // do not: those are walked around with avoidance.
+  bool InStream(const dtCrowdAgent& ag) const {
+    const float wanted = ag.dvel[0] * ag.dvel[0] + ag.dvel[2] * ag.dvel[2];
+    if (wanted < 1e-4f) return false;
+    for (int j = 0; j < ag.nneis; ++j) {
+      const dtCrowdAgent* n = crowd->getAgent(ag.neis[j].idx);
+      if (!n || n->params.maxSpeed <= 0 || n->targetState == DT_CROWDAGENT_TARGET_NONE ||
+          n->targetState == DT_CROWDAGENT_TARGET_VELOCITY || n->targetState == DT_CROWDAGENT_TARGET_FAILED)
+        return false;
+      if (n->vel[0] * ag.dvel[0] + n->vel[2] * ag.dvel[2] < 0) return false;
+    }
+    return true;
+  }
+
+  // The crowd keeps the nearest few neighbours of those it finds in range (and takes only the
+  // first few dozen it finds, in no order). In a packed crowd the nearest ones are close by:
+  // looking only a little past the farthest of last step's full list finds the same ones for a
+  // fraction of the search.
+  static float QueryRange(const dtCrowdAgent& ag, float range, float radius) {
+    if (ag.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS) return range;
+    return std::min(range, std::sqrt(ag.neis[ag.nneis - 1].dist) + radius);
+  }
+
+  // How carefully an agent steers this step. Sampling velocities for avoidance is most of the
+  // crowd's update; it matters where agents close in on one spot (fine near the end of the
+  // path) and where they meet anything that does not go their way. Far from the end, in a
+  // stream of agents that all head the same way (a crowd strung out behind one runner), agents
+  // keep apart by separation and the crowd's collision pass, look for neighbours closer around
+  // and take no visibility shortcuts; the first neighbour that stands or comes against one
+  // brings avoidance back in the next step.
+  void SetDetail(const AgentRec& a, dtCrowdAgent& ag) const {
+    dtCrowdAgentParams& p = ag.params;
+    const float ahead = a.hasTarget ? RemainingAtLeast(a) : 0.f;
+    const float radius = std::max(a.params.radius, 0.f);
+    if (a.params.avoidance && a.hasTarget && ahead > kStreamRange && InStream(ag)) {
+      p.updateFlags = kStreamFlags;
+      p.collisionQueryRange = QueryRange(ag, std::max(radius * kStreamQueryRadii, 1.f), radius);
+      p.separationWeight = kStreamSeparation;
+      return;
+    }
+    p.updateFlags = static_cast<unsigned char>(kFullFlags | (a.params.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
+    p.collisionQueryRange = QueryRange(ag, std::max(radius * kQueryRadii, 1.f), radius);
+    p.separationWeight = 0;
+    p.obstacleAvoidanceType = a.hasTarget && ahead < kFineAvoidanceRange ? kFineAvoidance : kCoarseAvoidance;
+  }
+
   void Step(float dt) {
     for (auto& a : agents) {
       if (a.slot < 0) continue;
       ApplySpeed(a);
-      dtCrowdAgent* ag = crowd->getEditableAgent(a.slot);
-      ag->params.obstacleAvoidanceType =
-          a.hasTarget && RemainingAtLeast(a) < kFineAvoidanceRange ? kFineAvoidance : kCoarseAvoidance;
+      SetDetail(a, *crowd->getEditableAgent(a.slot));
     }
     crowd->update(dt, nullptr);
     for (auto& a : agents) a.remainingKnown = false;

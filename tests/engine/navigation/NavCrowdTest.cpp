@@ -115,6 +115,64 @@ TEST_F(NavCrowdTest, AgentsWalkingAtEachOtherDoNotPassThrough) {
   EXPECT_LT(Flat(crowd.Position(b), a0), 0.3f);
 }
 
+// Far from the end of their paths agents steer more cheaply while everyone around goes their
+// way; what stands in their lane or comes at them must still be walked around. Each meeting
+// here happens well over 10 m before the walkers' goals.
+TEST_F(NavCrowdTest, AgentsFarFromTheirGoalsStillGoAroundWhatIsInTheirWay) {
+  enum class InTheWay { Obstacle, StandingAgent, StoppedAgent, OncomingAgent };
+  struct Case {
+    const char* name;
+    InTheWay what;
+  };
+  const Case cases[] = {{"an obstacle", InTheWay::Obstacle},
+                        {"an agent without a destination", InTheWay::StandingAgent},
+                        {"a stopped agent", InTheWay::StoppedAgent},
+                        {"an agent walking the other way", InTheWay::OncomingAgent}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavCrowd crowd(mesh);
+    NavAgentParams params;  // radius 0.3
+    const Vector3 start{2, 0, 1}, goal{2, 0, 39}, spot{2, 0, 12};
+    float reach = 2 * params.radius;
+    NavAgentId other = kNoNavId;
+    NavObstacleId ob = kNoNavId;
+    switch (c.what) {
+      case InTheWay::Obstacle:
+        ob = crowd.AddObstacle(spot, 0.5f, 2.f);
+        reach = 0.5f + params.radius;
+        break;
+      case InTheWay::StandingAgent: other = crowd.AddAgent(spot, params); break;
+      case InTheWay::StoppedAgent:
+        other = crowd.AddAgent(spot, params);
+        ASSERT_TRUE(crowd.SetDestination(other, goal));
+        crowd.SetStopped(other, true);
+        break;
+      case InTheWay::OncomingAgent:
+        other = crowd.AddAgent(goal, params);
+        ASSERT_TRUE(crowd.SetDestination(other, start));
+        break;
+    }
+    // A short file of walkers, so that the first meets the thing in the way among neighbours
+    // that all go its way.
+    std::vector<NavAgentId> walkers;
+    for (int i = 0; i < 3; ++i) {
+      walkers.push_back(crowd.AddAgent(start + Vector3{0, 0, -0.7f * static_cast<float>(i) + 1.4f}, params));
+      ASSERT_TRUE(crowd.SetDestination(walkers.back(), goal));
+    }
+    float closest = 1e9f;
+    Run(crowd, 25.f, [&] {
+      const Vector3 at = ob != kNoNavId ? crowd.ObstaclePosition(ob) : crowd.Position(other);
+      for (NavAgentId w : walkers) closest = std::min(closest, Flat(crowd.Position(w), at));
+      return true;
+    });
+    EXPECT_GE(closest, reach - 0.1f) << "a walker went through it";
+    EXPECT_LT(Flat(crowd.Position(walkers.front()), goal), 1.5f) << "the walkers still get where they were going";
+    if (c.what == InTheWay::OncomingAgent) {
+      EXPECT_LT(Flat(crowd.Position(other), start), 1.5f);
+    }
+  }
+}
+
 TEST_F(NavCrowdTest, EnabledObstacleIsWalkedAroundAndNeverPushed) {
   for (bool enabled : {true, false}) {
     SCOPED_TRACE(enabled ? "obstacle on" : "obstacle off");
