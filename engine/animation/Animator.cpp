@@ -1,5 +1,9 @@
 #include "engine/animation/Animator.h"
 
+#include <array>
+#include <span>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
@@ -10,12 +14,42 @@
 namespace eng {
 namespace {
 
-// The object's components as they are now; handlers may add or destroy some.
-std::vector<Ref<Component>> Snapshot(const GameObject& go) {
-  std::vector<Ref<Component>> out;
-  out.reserve(go.components().size());
-  for (const auto& c : go.components()) out.emplace_back(c.get());
-  return out;
+// The object's components as they are now; handlers may add or destroy some. Root motion is
+// delivered to every animated character every frame, so the usual handful stays on the stack.
+class Snapshot {
+ public:
+  explicit Snapshot(const GameObject& go) {
+    const auto& all = go.components();
+    if (all.size() > few_.size()) many_.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all.size() <= few_.size())
+        few_[i] = Ref<Component>(all[i].get());
+      else
+        many_.emplace_back(all[i].get());
+    }
+    refs_ = all.size() <= few_.size() ? std::span<Ref<Component>>(few_.data(), all.size()) : std::span(many_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  auto begin() { return refs_.begin(); }
+  auto end() { return refs_.end(); }
+
+ private:
+  std::array<Ref<Component>, 8> few_;
+  std::vector<Ref<Component>> many_;
+  std::span<Ref<Component>> refs_;
+};
+
+// Whether a component handles root motion depends on its class alone; the cross-cast that
+// tells compares type names, so each class is asked once.
+bool HandlesRootMotion(Component& c) {
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  const std::type_info* type = &typeid(c);
+  for (const auto& [t, handles] : known)
+    if (t == type) return handles;
+  const bool handles = dynamic_cast<RootMotionHandler*>(&c) != nullptr;
+  known.emplace_back(type, handles);
+  return handles;
 }
 
 }  // namespace
@@ -100,7 +134,7 @@ void Animator::DeliverEvents() {
   Ref<Animator> self(this);
   GameObject& go = gameObject();
   for (const FiredAnimationEvent& e : events) {
-    std::vector<Ref<Component>> receivers = Snapshot(go);
+    Snapshot receivers(go);
     bool handled = false;
     for (Ref<Component>& r : receivers)
       if (Component* c = r.get()) handled = c->CallMethod(e.event->name) || handled;
@@ -113,12 +147,12 @@ void Animator::DeliverEvents() {
 void Animator::MoveRoot() {
   Ref<Animator> self(this);
   GameObject& go = gameObject();
-  std::vector<Ref<Component>> comps = Snapshot(go);
+  Snapshot comps(go);
   bool handled = false;
   for (Ref<Component>& r : comps) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    handled = handled || dynamic_cast<RootMotionHandler*>(c) != nullptr;
+    handled = handled || HandlesRootMotion(*c);
     c->OnAnimatorMove();
     if (!self) return;
   }

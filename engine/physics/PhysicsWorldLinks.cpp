@@ -13,6 +13,14 @@ constexpr float kDefaultFriction = 0.6f;
 
 btVector3 Factor(AxisLock lock) { return {lock.x ? 0.f : 1.f, lock.y ? 0.f : 1.f, lock.z ? 0.f : 1.f}; }
 
+// Neither moved by the physics step nor a trigger: a static collider or a kinematic body. Two of
+// these never produce anything, and they are most of the pairs the broadphase meets in a crowd
+// (kinematic capsules against each other and the road), so they are turned away on Bullet's own
+// flags before the records are looked up. A collider object on a body is always a trigger.
+bool Inert(const btCollisionObject* o) {
+  return o->isStaticOrKinematicObject() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
 }  // namespace
 
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -60,6 +68,7 @@ ObjectInfo PhysicsWorld::Impl::Describe(const btCollisionObject* obj) const {
 }
 
 bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  if (Inert(o0) && Inert(o1)) return false;  // nothing would move, nothing would sense
   ObjectInfo a = Describe(o0), b = Describe(o1);
   if (!a.valid || !b.valid) return false;
   if (!a.body && !b.body) return false;  // static never meets static
