@@ -169,6 +169,21 @@ std::vector<eng::Material> HatMaterials(HatStyle style, eng::Color crown) {
   return {eng::Material(crown), eng::Material(crown)};
 }
 
+namespace {
+// A renderer of what `make` builds, with a coarser build of the same parts for when the limb is
+// small on the screen (none when the coarse build saves nothing: boxes stay boxes).
+template <class Make>
+void AddDetailedRenderer(eng::GameObject& go, Make make, std::vector<eng::Material> materials) {
+  eng::MeshRenderer& r = AddRenderer(go, make(), std::move(materials));
+  Mesh coarse;
+  {
+    const Mesh::CoarseScope scope;
+    coarse = make();
+  }
+  if (coarse.triangleCount() < r.mesh()->triangleCount()) r.SetCoarseMesh(Mesh::Share(std::move(coarse)));
+}
+}  // namespace
+
 void DressFigure(const FigureBones& b, const FigureLook& look) {
   using namespace palette;
   const float s = b.scale;
@@ -177,12 +192,14 @@ void DressFigure(const FigureBones& b, const FigureLook& look) {
   const eng::Material bottom(look.bottom);
   const eng::Material shoes = Shiny(look.shoes, 0.3f);
   if (b.hips) AddRenderer(*b.hips, HipsMesh(b.hipsSize * s), {bottom, Shiny(kShoes, 0.3f)});
-  if (b.spine) AddRenderer(*b.spine, TorsoMesh(b.torsoSize * s), {top, skin});
-  if (b.head) AddRenderer(*b.head, HeadMesh(b.headRadius * s), {skin, eng::Material(kHairBlack)});
+  if (b.spine) AddDetailedRenderer(*b.spine, [&] { return TorsoMesh(b.torsoSize * s); }, {top, skin});
+  if (b.head)
+    AddDetailedRenderer(*b.head, [&] { return HeadMesh(b.headRadius * s); }, {skin, eng::Material(kHairBlack)});
   for (eng::GameObject* arm : {b.armL, b.armR})
-    if (arm) AddRenderer(*arm, ArmMesh(b.armLength * s, 0.06f * s, b.armTop * s), {top, skin});
+    if (arm) AddDetailedRenderer(*arm, [&] { return ArmMesh(b.armLength * s, 0.06f * s, b.armTop * s); }, {top, skin});
   for (eng::GameObject* leg : {b.legL, b.legR})
-    if (leg) AddRenderer(*leg, LegMesh(b.legLength * s, 0.075f * s, b.legTop * s), {bottom, shoes});
+    if (leg)
+      AddDetailedRenderer(*leg, [&] { return LegMesh(b.legLength * s, 0.075f * s, b.legTop * s); }, {bottom, shoes});
 }
 
 Mesh CameraMesh() {

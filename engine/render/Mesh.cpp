@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cassert>
 
 namespace eng {
@@ -21,11 +22,12 @@ uint64_t Mesh::NextId() {
 }
 
 Mesh::Mesh(const Mesh& o)
-    : positions_(o.positions_), normals_(o.normals_), colors_(o.colors_), parts_(o.parts_) {}
+    : positions_(o.positions_), normals_(o.normals_), colors_(o.colors_), parts_(o.parts_), closed_(o.closed_) {}
 
 Mesh::Mesh(Mesh&& o) noexcept
     : positions_(std::move(o.positions_)), normals_(std::move(o.normals_)), colors_(std::move(o.colors_)),
-      parts_(std::move(o.parts_)) {
+      parts_(std::move(o.parts_)), closed_(o.closed_) {
+  o.closed_ = true;
   o.Changed();
 }
 
@@ -35,6 +37,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
   normals_ = o.normals_;
   colors_ = o.colors_;
   parts_ = o.parts_;
+  closed_ = o.closed_;
   Changed();
   return *this;
 }
@@ -45,6 +48,8 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
   normals_ = std::move(o.normals_);
   colors_ = std::move(o.colors_);
   parts_ = std::move(o.parts_);
+  closed_ = o.closed_;
+  o.closed_ = true;
   Changed();
   o.Changed();
   return *this;
@@ -93,6 +98,7 @@ void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c, int part) {
   list.push_back(a);
   list.push_back(b);
   list.push_back(c);
+  closed_ = false;
   Changed();
 }
 
@@ -117,6 +123,7 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
     Mesh copy(other);
     return Append(copy, transform, part);
   }
+  const bool closed = closed_ && other.closed_;
   const uint32_t base = static_cast<uint32_t>(positions_.size());
   const Matrix4 inverse = transform.Inverse();
   const bool mirrored = Determinant3(transform) < 0;
@@ -138,6 +145,7 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
       list.push_back(base + src[mirrored ? t + 1 : t + 2]);
     }
   }
+  closed_ = closed;
   Changed();
   return *this;
 }
@@ -155,6 +163,7 @@ Mesh& Mesh::ApplyTransform(const Matrix4& transform) {
   normals_ = std::move(moved.normals_);
   colors_ = std::move(moved.colors_);
   parts_ = std::move(moved.parts_);
+  closed_ = moved.closed_;
   Changed();
   return *this;
 }
@@ -164,6 +173,7 @@ void Mesh::Clear() {
   normals_.clear();
   colors_.clear();
   parts_.clear();
+  closed_ = true;
   Changed();
 }
 
@@ -186,7 +196,19 @@ void Quad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 Vector3 Ring(float angle, float radius, float y) { return {std::cos(angle) * radius, y, std::sin(angle) * radius}; }
+
+thread_local int coarseDepth = 0;
+
+// The segments (or rings) a builder uses for `asked`: about half inside a CoarseScope, never
+// under `least` there, and never more than asked.
+int Detail(int asked, int least) {
+  if (coarseDepth == 0) return asked;
+  return std::min(asked, std::max(least, (asked + 1) / 2));
+}
 }  // namespace
+
+Mesh::CoarseScope::CoarseScope() { ++coarseDepth; }
+Mesh::CoarseScope::~CoarseScope() { --coarseDepth; }
 
 Mesh Mesh::Box(Vector3 size) {
   Mesh m;
@@ -204,12 +226,13 @@ Mesh Mesh::Box(Vector3 size) {
       uint32_t i3 = m.AddVertex(c - hu + hv, n);
       Quad(m, i0, i1, i2, i3);
     }
+  m.closed_ = true;
   return m;
 }
 
 Mesh Mesh::Sphere(float radius, int segments, int rings) {
-  segments = std::max(segments, 3);
-  rings = std::max(rings, 2);
+  segments = std::max(Detail(segments, 6), 3);
+  rings = std::max(Detail(rings, 3), 2);
   Mesh m;
   for (int r = 0; r <= rings; ++r) {
     float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
@@ -223,12 +246,13 @@ Mesh Mesh::Sphere(float radius, int segments, int rings) {
   for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Quad(m, r * row + s, r * row + s + 1, (r + 1) * row + s + 1, (r + 1) * row + s);
+  m.closed_ = true;
   return m;
 }
 
 Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
-  segments = std::max(segments, 3);
-  rings = std::max(rings, 1);
+  segments = std::max(Detail(segments, 6), 3);
+  rings = std::max(Detail(rings, 1), 1);
   height = std::max(height, 2 * radius);
   const float half = height * 0.5f - radius;  // centre of each cap's sphere
   Mesh m;
@@ -248,11 +272,12 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
   for (uint32_t r = 0; r + 1 < rows.size(); ++r)
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Quad(m, r * row + s, r * row + s + 1, (r + 1) * row + s + 1, (r + 1) * row + s);
+  m.closed_ = true;
   return m;
 }
 
 Mesh Mesh::Cylinder(float radius, float height, int segments, float topRadius) {
-  segments = std::max(segments, 3);
+  segments = std::max(Detail(segments, 6), 3);
   if (topRadius < 0) topRadius = radius;
   const float h = height * 0.5f;
   Mesh m;
@@ -281,6 +306,7 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, float topRadius) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       OrientedTriangle(m, centre, centre + 1 + s, centre + 1 + (s + 1) % static_cast<uint32_t>(segments));
   }
+  m.closed_ = true;
   return m;
 }
 
@@ -298,6 +324,7 @@ Mesh Mesh::Plane(float width, float depth, int subdivisions) {
   for (uint32_t z = 0; z < static_cast<uint32_t>(n); ++z)
     for (uint32_t x = 0; x < static_cast<uint32_t>(n); ++x)
       Quad(m, z * row + x, z * row + x + 1, (z + 1) * row + x + 1, (z + 1) * row + x);
+  m.closed_ = false;  // one-sided: seen from below it has no front
   return m;
 }
 

@@ -43,6 +43,10 @@ class Mesh {
   uint64_t revision() const { return revision_; }
   // Identity of this mesh for caches (never reused within a run).
   uint64_t id() const { return id_; }
+  // Whether every triangle belongs to a closed surface, so that from any side only its fronts
+  // can be seen and the backs may be culled. True for the builders' shapes (the plane aside) and
+  // for what is appended from them; a triangle added by hand makes it false.
+  bool closed() const { return closed_; }
 
   // Building. A vertex without a colour is white once any vertex has one.
   uint32_t AddVertex(Vector3 position, Vector3 normal);
@@ -76,6 +80,17 @@ class Mesh {
 
   static std::shared_ptr<const Mesh> Share(Mesh m) { return std::make_shared<const Mesh>(std::move(m)); }
 
+  // While one lives on a thread, the round builders there (Sphere, Capsule, Cylinder) use about
+  // half the segments and rings they are asked for (at least 6 segments, 3 rings for a sphere):
+  // the same shapes, coarser, for a copy drawn when the part covers few pixels. Scopes nest.
+  class CoarseScope {
+   public:
+    CoarseScope();
+    ~CoarseScope();
+    CoarseScope(const CoarseScope&) = delete;
+    CoarseScope& operator=(const CoarseScope&) = delete;
+  };
+
   Mesh(const Mesh& o);
   Mesh(Mesh&& o) noexcept;
   Mesh& operator=(const Mesh& o);
@@ -90,6 +105,7 @@ class Mesh {
   std::vector<std::vector<uint32_t>> parts_;
   uint64_t revision_ = 0;
   uint64_t id_ = NextId();
+  bool closed_ = true;
   mutable Bounds bounds_{};
   mutable uint64_t boundsRevision_ = ~uint64_t{0};
   static uint64_t NextId();

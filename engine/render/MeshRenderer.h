@@ -26,6 +26,18 @@ class MeshRenderer final : public Component {
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
 
+  // A coarser copy of the mesh (the same shape and parts with fewer triangles, see
+  // Mesh::CoarseScope), drawn instead while the object spans fewer than `pixels` pixels of the
+  // picture: the diagonal of its bounds as seen from the camera, or in texels of the shadow map.
+  // Null (the default) always draws the mesh. Copies share it.
+  static constexpr float kCoarsePixels = 24.f;
+  const std::shared_ptr<const Mesh>& coarseMesh() const { return coarseMesh_; }
+  float coarsePixels() const { return coarsePixels_; }
+  void SetCoarseMesh(std::shared_ptr<const Mesh> coarse, float pixels = kCoarsePixels) {
+    coarseMesh_ = std::move(coarse);
+    coarsePixels_ = pixels;
+  }
+
   const std::vector<Material>& materials() const { return materials_; }
   void SetMaterials(std::vector<Material> m) { materials_ = std::move(m); }
   // The material drawn for `part`.
@@ -51,6 +63,8 @@ class MeshRenderer final : public Component {
  private:
   friend class RenderWorld;
   std::shared_ptr<const Mesh> mesh_;
+  std::shared_ptr<const Mesh> coarseMesh_;
+  float coarsePixels_ = kCoarsePixels;
   std::vector<Material> materials_;
   bool castShadows_ = true;
   bool receiveShadows_ = true;

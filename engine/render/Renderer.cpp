@@ -102,6 +102,15 @@ bool SkyShows(const Camera& cam, const Matrix4& viewProj) {
   return false;
 }
 
+// The mesh a renderer draws when its bounds span `pixels` of the picture: the coarse copy while
+// that is under the renderer's limit.
+const Mesh& PickMesh(const MeshRenderer& r, float pixels) {
+  // A copy with other parts would take other materials: it is not used.
+  if (r.coarseMesh() && pixels < r.coarsePixels() && r.coarseMesh()->partCount() == r.mesh()->partCount())
+    return *r.coarseMesh();
+  return *r.mesh();
+}
+
 // One piece of a mesh renderer queued for drawing.
 struct DrawPart {
   const MeshRenderer* renderer;
@@ -323,18 +332,35 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Thin and open shapes cast from both sides; the slope offset keeps lit faces free of acne.
-  glDisable(GL_CULL_FACE);
+  // Closed shapes cast from their fronts alone (the surface nearest the light is always a front,
+  // so the map is the same for half the triangles); open ones cast from both sides. The slope
+  // offset keeps lit faces free of acne.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  bool culling = true;
+  GLenum front = GL_CW;
+  glFrontFace(front);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   glUseProgram(shadowProgram);
   SetMatrix(su.viewProj, sv.viewProjection);
   for (MeshRenderer* r : world.renderers()) {
     if (!r->castShadows() || !cam.ShowsLayer(r->gameObject().layer())) continue;
-    const GpuMesh* gpu = cache.Mesh(r->mesh());
-    if (!gpu) continue;
+    if (!r->mesh()) continue;
     const Matrix4 model = r->transform().localToWorldMatrix();
-    if (!frustum.Intersects(TransformBounds(r->mesh()->bounds(), model))) continue;
+    const Bounds box = TransformBounds(r->mesh()->bounds(), model);
+    if (!frustum.Intersects(box)) continue;
+    const Mesh& mesh = PickMesh(*r, box.size().Magnitude() / std::max(texel, 1e-6f));
+    const GpuMesh* gpu = cache.Mesh(&mesh == r->mesh().get() ? r->mesh() : r->coarseMesh());
+    if (!gpu) continue;
+    if (mesh.closed() != culling) {
+      culling = mesh.closed();
+      if (culling) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    // A mirroring transform turns the corners' order round.
+    const GLenum wantFront = Determinant3(model) < 0 ? GL_CCW : GL_CW;
+    if (wantFront != front) glFrontFace(front = wantFront);
     SetMatrix(su.model, model);
     glBindVertexArray(gpu->vao);
     // The parts lie one after another in the index buffer, so a run of opaque ones is one draw.
@@ -359,6 +385,7 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
     flush();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFrontFace(GL_CW);
   // From clip space (-1..1) to the map's texture and depth range (0..1).
   Matrix4 bias;
   bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
@@ -370,15 +397,19 @@ void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, con
   opaque.clear();
   transparent.clear();
   const Vector3 eye = cam.transform().position();
+  // Pixels of the picture per unit of size at unit distance.
+  const float pixelsPerSlope =
+      static_cast<float>(stats.sceneHeight) / (2.f * std::tan(cam.fieldOfView() * 0.5f * kDeg2Rad));
   for (MeshRenderer* r : world.renderers()) {
-    if (!cam.ShowsLayer(r->gameObject().layer())) continue;
-    const GpuMesh* gpu = cache.Mesh(r->mesh());
-    if (!gpu) continue;
+    if (!cam.ShowsLayer(r->gameObject().layer()) || !r->mesh()) continue;
     const Matrix4 model = r->transform().localToWorldMatrix();
     const Bounds box = TransformBounds(r->mesh()->bounds(), model);
     if (!frustum.Intersects(box)) continue;
-    ++stats.meshRenderers;
     const float distance = Vector3::Distance(box.center(), eye);
+    const Mesh& mesh = PickMesh(*r, box.size().Magnitude() * pixelsPerSlope / std::max(distance, 1e-3f));
+    const GpuMesh* gpu = cache.Mesh(&mesh == r->mesh().get() ? r->mesh() : r->coarseMesh());
+    if (!gpu) continue;
+    ++stats.meshRenderers;
     const bool mirrored = Determinant3(model) < 0;
     for (size_t part = 0; part < gpu->parts.size(); ++part) {
       if (gpu->parts[part].indexCount == 0) continue;

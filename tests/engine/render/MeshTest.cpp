@@ -130,4 +130,76 @@ TEST(MeshCompose, EveryChangeBumpsTheRevisionAndCopiesAreNewMeshes) {
   EXPECT_EQ(m.triangleCount(), 24) << "appending a mesh to itself doubles it";
 }
 
+TEST(MeshCompose, ClosedWhileEveryPieceIsAClosedShape) {
+  // The renderer culls the backs of closed meshes in the shadow map, so an open piece anywhere
+  // must make the whole mesh open, and a hand-made triangle counts as open.
+  Mesh handMade;
+  handMade.AddVertex({0, 0, 0}, Vector3::Up());
+  handMade.AddVertex({1, 0, 0}, Vector3::Up());
+  handMade.AddVertex({0, 0, 1}, Vector3::Up());
+  handMade.AddTriangle(0, 2, 1);
+  struct Case {
+    std::string name;
+    Mesh mesh;
+    bool closed;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", Mesh{}, true});
+  cases.push_back({"box", Mesh::Box({1, 2, 3}), true});
+  cases.push_back({"sphere", Mesh::Sphere(1, 8, 6), true});
+  cases.push_back({"capsule", Mesh::Capsule(0.3f, 1.8f, 8, 2), true});
+  cases.push_back({"cone", Mesh::Cylinder(1, 1, 8, 0), true});
+  cases.push_back({"plane", Mesh::Plane(1, 1, 2), false});
+  cases.push_back({"hand-made triangle", handMade, false});
+  Mesh composed;
+  composed.Append(Mesh::Box({1, 1, 1}), Vector3{0, 1, 0}).Append(Mesh::Sphere(0.5f, 8, 6), Vector3{0, 2, 0}, {},
+                                                                 Vector3{-1, 1, 1}, 1);
+  cases.push_back({"closed shapes composed, one mirrored", composed, true});
+  Mesh withPlane = composed;
+  withPlane.Append(Mesh::Plane(1, 1), Vector3{0, 3, 0});
+  cases.push_back({"closed shapes and a plane", withPlane, false});
+  Mesh moved = std::move(withPlane);
+  cases.push_back({"moved from an open mesh", moved, false});
+  cases.push_back({"the moved-from mesh, empty", withPlane, true});
+  Mesh cleared = handMade;
+  cleared.Clear();
+  cases.push_back({"cleared", cleared, true});
+  for (const Case& c : cases) EXPECT_EQ(c.mesh.closed(), c.closed) << c.name;
+}
+
+TEST(MeshCoarse, RoundShapesTakeAboutHalfTheSegmentsInsideTheScope) {
+  struct Case {
+    std::string name;
+    Mesh (*make)();
+    int coarseTriangles;
+  };
+  const std::vector<Case> cases = {
+      // 12 x 8 -> 6 x 4; 8 x 6 -> 6 x 3 (never under 6 segments, 3 rings)
+      {"sphere 12 x 8", [] { return Mesh::Sphere(0.2f, 12, 8); }, 2 * 6 * 3},
+      {"sphere 8 x 6", [] { return Mesh::Sphere(0.2f, 8, 6); }, 2 * 6 * 2},
+      {"sphere 6 x 4, already coarse", [] { return Mesh::Sphere(0.2f, 6, 4); }, 2 * 6 * 2},
+      {"capsule 8 x 2", [] { return Mesh::Capsule(0.06f, 0.5f, 8, 2); }, 6 * 2 + 6 * 2},
+      {"cylinder 10", [] { return Mesh::Cylinder(0.2f, 0.4f, 10); }, 6 * 2 + 2 * 6},
+      {"box", [] { return Mesh::Box({1, 1, 1}); }, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh full = c.make();
+    Mesh coarse;
+    {
+      const Mesh::CoarseScope outer;
+      const Mesh::CoarseScope nested;  // scopes nest without halving twice
+      coarse = c.make();
+    }
+    EXPECT_EQ(coarse.triangleCount(), c.coarseTriangles);
+    EXPECT_LE(coarse.triangleCount(), full.triangleCount());
+    EXPECT_EQ(c.make().triangleCount(), full.triangleCount()) << "after the scope the builders are as before";
+    EXPECT_TRUE(coarse.closed());
+    // The same extent along the axis, so a part does not jump when it switches.
+    EXPECT_NEAR(coarse.bounds().min.y, full.bounds().min.y, 1e-4f);
+    EXPECT_NEAR(coarse.bounds().max.y, full.bounds().max.y, 1e-4f);
+    ExpectOutwardFronts(coarse, c.name, true);
+  }
+}
+
 }  // namespace

@@ -54,6 +54,25 @@ TEST_F(RenderWorldFixture, RenderersAreListedWhileLive) {
   EXPECT_EQ(Drawn()[0]->mesh(), box) << "copies share the mesh";
 }
 
+TEST_F(RenderWorldFixture, CopiesShareTheCoarseMeshAndItsLimit) {
+  Mesh coarse;
+  {
+    const Mesh::CoarseScope scope;
+    coarse = Mesh::Sphere(0.5f, 12, 8);
+  }
+  auto full = Mesh::Share(Mesh::Sphere(0.5f, 12, 8));
+  auto low = Mesh::Share(std::move(coarse));
+  GameObject& tmpl = GameObject::Create("Head", &engine.scenes().TemplateScene());
+  MeshRenderer& r = tmpl.AddComponent<MeshRenderer>(full, Material{});
+  EXPECT_EQ(r.coarseMesh(), nullptr) << "without a coarse copy the mesh is always drawn";
+  r.SetCoarseMesh(low, 30.f);
+  const MeshRenderer* copy = Instantiate(tmpl).GetComponent<MeshRenderer>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->mesh(), full);
+  EXPECT_EQ(copy->coarseMesh(), low);
+  EXPECT_EQ(copy->coarsePixels(), 30.f);
+}
+
 TEST_F(RenderWorldFixture, MaterialsPerPart) {
   MeshRenderer& r = GameObject::Create("R").AddComponent<MeshRenderer>();
   EXPECT_EQ(r.material(3).color, Color::White()) << "no materials: white";
