@@ -22,12 +22,14 @@ uint64_t Mesh::NextId() {
 }
 
 Mesh::Mesh(const Mesh& o)
-    : positions_(o.positions_), normals_(o.normals_), colors_(o.colors_), parts_(o.parts_), closed_(o.closed_) {}
+    : positions_(o.positions_), normals_(o.normals_), colors_(o.colors_), parts_(o.parts_), closed_(o.closed_),
+      composed_(o.composed_), pieces_(o.pieces_) {}
 
 Mesh::Mesh(Mesh&& o) noexcept
     : positions_(std::move(o.positions_)), normals_(std::move(o.normals_)), colors_(std::move(o.colors_)),
-      parts_(std::move(o.parts_)), closed_(o.closed_) {
-  o.closed_ = true;
+      parts_(std::move(o.parts_)), closed_(o.closed_), composed_(o.composed_), pieces_(std::move(o.pieces_)) {
+  o.closed_ = o.composed_ = true;
+  o.pieces_.clear();
   o.Changed();
 }
 
@@ -38,6 +40,8 @@ Mesh& Mesh::operator=(const Mesh& o) {
   colors_ = o.colors_;
   parts_ = o.parts_;
   closed_ = o.closed_;
+  composed_ = o.composed_;
+  pieces_ = o.pieces_;
   Changed();
   return *this;
 }
@@ -49,7 +53,10 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
   colors_ = std::move(o.colors_);
   parts_ = std::move(o.parts_);
   closed_ = o.closed_;
-  o.closed_ = true;
+  composed_ = o.composed_;
+  pieces_ = std::move(o.pieces_);
+  o.closed_ = o.composed_ = true;
+  o.pieces_.clear();
   Changed();
   o.Changed();
   return *this;
@@ -74,6 +81,7 @@ Bounds Mesh::bounds() const {
 }
 
 uint32_t Mesh::AddVertex(Vector3 position, Vector3 normal) {
+  Decomposed();
   positions_.push_back(position);
   normals_.push_back(normal.Normalized());
   if (!colors_.empty()) colors_.push_back(Color::White());
@@ -82,6 +90,7 @@ uint32_t Mesh::AddVertex(Vector3 position, Vector3 normal) {
 }
 
 uint32_t Mesh::AddVertex(Vector3 position, Vector3 normal, Color color) {
+  Decomposed();
   if (colors_.empty()) colors_.assign(positions_.size(), Color::White());
   positions_.push_back(position);
   normals_.push_back(normal.Normalized());
@@ -99,6 +108,7 @@ void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c, int part) {
   list.push_back(b);
   list.push_back(c);
   closed_ = false;
+  Decomposed();
   Changed();
 }
 
@@ -124,6 +134,13 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
     return Append(copy, transform, part);
   }
   const bool closed = closed_ && other.closed_;
+  // Colours on either side end the description by pieces (a piece has no colours of its own).
+  const bool composed = composed_ && other.composed_ && !hasColors() && !other.hasColors();
+  std::vector<Piece> pieces;
+  if (composed) {
+    pieces = pieces_;
+    for (const Piece& p : other.pieces_) pieces.push_back({p.shape, transform * p.transform, part < 0 ? p.part : part});
+  }
   const uint32_t base = static_cast<uint32_t>(positions_.size());
   const Matrix4 inverse = transform.Inverse();
   const bool mirrored = Determinant3(transform) < 0;
@@ -146,12 +163,15 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
     }
   }
   closed_ = closed;
+  composed_ = composed;
+  pieces_ = std::move(pieces);
   Changed();
   return *this;
 }
 
 Mesh& Mesh::SetColor(Color c) {
   colors_.assign(positions_.size(), c);
+  if (!positions_.empty()) Decomposed();
   Changed();
   return *this;
 }
@@ -164,6 +184,8 @@ Mesh& Mesh::ApplyTransform(const Matrix4& transform) {
   colors_ = std::move(moved.colors_);
   parts_ = std::move(moved.parts_);
   closed_ = moved.closed_;
+  composed_ = moved.composed_;
+  pieces_ = std::move(moved.pieces_);
   Changed();
   return *this;
 }
@@ -173,7 +195,8 @@ void Mesh::Clear() {
   normals_.clear();
   colors_.clear();
   parts_.clear();
-  closed_ = true;
+  closed_ = composed_ = true;
+  pieces_.clear();
   Changed();
 }
 
@@ -210,6 +233,42 @@ int Detail(int asked, int least) {
 Mesh::CoarseScope::CoarseScope() { ++coarseDepth; }
 Mesh::CoarseScope::~CoarseScope() { --coarseDepth; }
 
+void Mesh::SetPiece(Shape shape, const Matrix4& transform) {
+  // A flattened shape has no inverse for its normals: it stays a plain mesh.
+  if (std::fabs(Determinant3(transform)) < 1e-12f) {
+    Decomposed();
+    return;
+  }
+  composed_ = true;
+  pieces_ = {Piece{shape, transform, 0}};
+}
+
+Mesh Mesh::FromShape(const Shape& shape) {
+  // The shape's segments are final: a coarse scope around the call must not halve them again.
+  const int depth = coarseDepth;
+  coarseDepth = 0;
+  Mesh m;
+  switch (shape.kind) {
+    case Shape::Kind::Box:
+      m = Box({1, 1, 1});
+      break;
+    case Shape::Kind::Sphere:
+      m = Sphere(1, shape.segments, shape.rings);
+      break;
+    case Shape::Kind::Capsule:
+      m = Capsule(1, shape.ratio, shape.segments, shape.rings);
+      break;
+    case Shape::Kind::Cylinder:
+      m = Cylinder(1, 1, shape.segments, shape.ratio);
+      break;
+    case Shape::Kind::Plane:
+      m = Plane(1, 1, shape.segments);
+      break;
+  }
+  coarseDepth = depth;
+  return m;
+}
+
 Mesh Mesh::Box(Vector3 size) {
   Mesh m;
   const Vector3 h = size * 0.5f;
@@ -227,6 +286,7 @@ Mesh Mesh::Box(Vector3 size) {
       Quad(m, i0, i1, i2, i3);
     }
   m.closed_ = true;
+  m.SetPiece({Shape::Kind::Box}, Matrix4::TRS({}, {}, size));
   return m;
 }
 
@@ -247,6 +307,7 @@ Mesh Mesh::Sphere(float radius, int segments, int rings) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Quad(m, r * row + s, r * row + s + 1, (r + 1) * row + s + 1, (r + 1) * row + s);
   m.closed_ = true;
+  m.SetPiece({Shape::Kind::Sphere, segments, rings}, Matrix4::TRS({}, {}, Vector3::One() * radius));
   return m;
 }
 
@@ -273,6 +334,8 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Quad(m, r * row + s, r * row + s + 1, (r + 1) * row + s + 1, (r + 1) * row + s);
   m.closed_ = true;
+  if (radius > 1e-6f) m.SetPiece({Shape::Kind::Capsule, segments, rings, height / radius}, Matrix4::TRS({}, {}, Vector3::One() * radius));
+  else m.Decomposed();
   return m;
 }
 
@@ -307,6 +370,8 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, float topRadius) {
       OrientedTriangle(m, centre, centre + 1 + s, centre + 1 + (s + 1) % static_cast<uint32_t>(segments));
   }
   m.closed_ = true;
+  if (radius > 1e-6f) m.SetPiece({Shape::Kind::Cylinder, segments, 0, topRadius / radius}, Matrix4::TRS({}, {}, {radius, height, radius}));
+  else m.Decomposed();
   return m;
 }
 
@@ -325,6 +390,7 @@ Mesh Mesh::Plane(float width, float depth, int subdivisions) {
     for (uint32_t x = 0; x < static_cast<uint32_t>(n); ++x)
       Quad(m, z * row + x, z * row + x + 1, (z + 1) * row + x + 1, (z + 1) * row + x);
   m.closed_ = false;  // one-sided: seen from below it has no front
+  m.SetPiece({Shape::Kind::Plane, subdivisions}, Matrix4::TRS({}, {}, {width, 1, depth}));
   return m;
 }
 

@@ -48,6 +48,31 @@ class Mesh {
   // for what is appended from them; a triangle added by hand makes it false.
   bool closed() const { return closed_; }
 
+  // One of the builders' shapes at unit size: a box of side 1, a sphere of radius 1, a capsule of
+  // radius 1 and length `ratio`, a cylinder of radius 1 and height 1 with top radius `ratio`, a
+  // plane of side 1, each with its segments and rings (or subdivisions).
+  struct Shape {
+    enum class Kind : uint8_t { Box, Sphere, Capsule, Cylinder, Plane } kind = Kind::Box;
+    int segments = 0, rings = 0;
+    float ratio = 0;
+    bool operator==(const Shape& o) const {
+      return kind == o.kind && segments == o.segments && rings == o.rings && ratio == o.ratio;
+    }
+  };
+  // A shape placed by `transform` into part `part`.
+  struct Piece {
+    Shape shape;
+    Matrix4 transform;
+    int part = 0;
+  };
+  // Whether the mesh is made of builders' shapes alone, placed, with no vertex colours or
+  // hand-made vertices: then `pieces()` lists them and, each drawn at its transform, they are the
+  // mesh. The renderer draws the pieces of one shape from every mesh in one go.
+  bool composed() const { return composed_; }
+  const std::vector<Piece>& pieces() const { return pieces_; }
+  // The shape at unit size, as its builder makes it.
+  static Mesh FromShape(const Shape& shape);
+
   // Building. A vertex without a colour is white once any vertex has one.
   uint32_t AddVertex(Vector3 position, Vector3 normal);
   uint32_t AddVertex(Vector3 position, Vector3 normal, Color color);
@@ -106,6 +131,13 @@ class Mesh {
   uint64_t revision_ = 0;
   uint64_t id_ = NextId();
   bool closed_ = true;
+  bool composed_ = true;
+  std::vector<Piece> pieces_;
+  void Decomposed() {
+    composed_ = false;
+    pieces_.clear();
+  }
+  void SetPiece(Shape shape, const Matrix4& transform);
   mutable Bounds bounds_{};
   mutable uint64_t boundsRevision_ = ~uint64_t{0};
   static uint64_t NextId();

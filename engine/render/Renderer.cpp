@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <deque>
+#include <type_traits>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,13 +36,100 @@ constexpr float kCasterReach = 60.f;  // how far towards the light shadow caster
 const Vector3 kDefaultLightDirection = Vector3{0.3f, -1.f, 0.45f}.Normalized();
 
 struct MeshUniforms {
-  GLint model, normalMatrix, viewProj, shadowMatrix, shadowNormalOffset, color, emission, unlit, specular, opaque, lightDir,
-      lightColor, ambientSky, ambientGround, cameraPos, shadowMap, shadowOn, shadowStrength, shadowTexel, shadowFade,
-      fog, fogColor;
+  GLint viewProj, shadowMatrix, shadowNormalOffset, lightDir, lightColor, ambientSky, ambientGround, cameraPos, shadowMap,
+      shadowOn, shadowStrength, shadowTexel, shadowFade, fog, fogColor;
 };
 struct ShadowUniforms {
-  GLint model, viewProj;
+  GLint viewProj;
 };
+
+// The attribute locations of what the mesh and shadow shaders take per drawn piece.
+constexpr GLuint kModelAttrib = 3;      // 4 columns
+constexpr GLuint kNormalAttrib = 7;     // 3 columns
+constexpr GLuint kTintAttrib = 10;
+constexpr GLuint kEmissionAttrib = 11;
+constexpr GLuint kSurfaceAttrib = 12;
+
+// One piece as the mesh shader takes it from the instance buffer.
+struct PieceInstance {
+  float model[16];
+  float normal[9];
+  float tint[4];
+  float emission[4];  // rgb, then 1 for unlit
+  float surface[2];   // specular, then 1 for opaque
+};
+// One piece as the shadow shader takes it.
+struct CasterInstance {
+  float model[16];
+};
+
+// Shapes of the same kind, tessellation and handedness are drawn together.
+struct ShapeKey {
+  Mesh::Shape shape;
+  bool mirrored;
+  bool operator==(const ShapeKey& o) const { return shape == o.shape && mirrored == o.mirrored; }
+};
+struct ShapeKeyHash {
+  size_t operator()(const ShapeKey& k) const {
+    uint32_t ratio = 0;
+    std::memcpy(&ratio, &k.shape.ratio, sizeof ratio);
+    uint64_t h = static_cast<uint64_t>(k.shape.kind) | (static_cast<uint64_t>(k.mirrored) << 8) |
+                 (static_cast<uint64_t>(static_cast<uint32_t>(k.shape.segments) & 0xffff) << 16) |
+                 (static_cast<uint64_t>(static_cast<uint32_t>(k.shape.rings) & 0xffff) << 32);
+    h ^= static_cast<uint64_t>(ratio) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// The pieces of a pass grouped by shape: each group is one instanced draw, its pieces nearest
+// first, the groups one after another in `ordered` (the instance buffer's contents).
+template <class Instance>
+struct PieceBatches {
+  struct Batch {
+    ShapeKey key;
+    float nearest = 0;
+    int first = 0, count = 0;
+  };
+  struct Queued {
+    int batch;
+    float distance;
+    uint32_t index;
+  };
+  std::vector<Batch> batches;
+  std::vector<Instance> queued, ordered;
+  std::vector<Queued> order;
+  std::unordered_map<ShapeKey, int, ShapeKeyHash> index;
+
+  void Clear() {
+    batches.clear();
+    queued.clear();
+    order.clear();
+    index.clear();
+  }
+  Instance& Add(const ShapeKey& key, float distance) {
+    auto [it, fresh] = index.try_emplace(key, static_cast<int>(batches.size()));
+    if (fresh) batches.push_back({key, distance, 0, 0});
+    Batch& b = batches[static_cast<size_t>(it->second)];
+    b.nearest = std::min(b.nearest, distance);
+    ++b.count;
+    order.push_back({it->second, distance, static_cast<uint32_t>(queued.size())});
+    return queued.emplace_back();
+  }
+  void Order() {
+    std::sort(order.begin(), order.end(), [](const Queued& a, const Queued& b) {
+      return a.batch != b.batch ? a.batch < b.batch : a.distance < b.distance;
+    });
+    int first = 0;
+    for (Batch& b : batches) {
+      b.first = first;
+      first += b.count;
+    }
+    ordered.resize(queued.size());
+    for (size_t i = 0; i < order.size(); ++i) ordered[i] = queued[order[i].index];
+  }
+};
+
+void ColumnsOf(const Matrix4& m, float out[16]) { std::memcpy(out, m.m, sizeof(float) * 16); }
 struct SkyUniforms {
   GLint invViewProj, top, horizon, ground;
 };
@@ -58,6 +148,19 @@ void NormalMatrix(const Matrix4& model, float out[9]) {
   const Matrix4 inv = model.Inverse();
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r * 4 + c];
+}
+
+// The transform of a piece drawn on its own: the attributes' constant values.
+void SetModelAttributes(const Matrix4& model) {
+  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttrib + c, model.m + 4 * c);
+}
+
+void FillMaterial(const Material& m, PieceInstance& out) {
+  out.tint[0] = m.color.r, out.tint[1] = m.color.g, out.tint[2] = m.color.b, out.tint[3] = m.color.a;
+  out.emission[0] = m.emission.r, out.emission[1] = m.emission.g, out.emission[2] = m.emission.b;
+  out.emission[3] = m.unlit ? 1.f : 0.f;
+  out.surface[0] = mathf::Clamp01(m.specular);
+  out.surface[1] = m.transparent ? 0.f : 1.f;
 }
 
 float Determinant3(const Matrix4& t) {
@@ -148,6 +251,14 @@ struct Renderer::Impl {
   std::vector<UIDrawItem> drawList;
   std::vector<ParticleVertex> particleVertices;
   std::vector<DrawPart> opaque, transparent;
+  PieceBatches<PieceInstance> pieces;
+  PieceBatches<CasterInstance> casters;
+  GLuint pieceVbo = 0, casterVbo = 0;
+  // The builders' shapes at unit size, made on first use and kept for the run.
+  std::unordered_map<ShapeKey, std::shared_ptr<const Mesh>, ShapeKeyHash> shapes;
+  // The opaque draws in order, nearest first: >= 0 a part of `opaque`, < 0 batch -1 - i of `pieces`.
+  std::vector<std::pair<float, int>> opaqueOrder;
+  std::vector<DrawPart> runScratch;
 
   RenderStats stats;
   std::deque<double> recent;
@@ -181,7 +292,12 @@ struct Renderer::Impl {
   void SetSceneUniforms(const RenderWorld& world, const Camera& cam, const Matrix4& viewProj,
                         const Matrix4& shadowMatrix, float texel, bool shadows, Vector3 lightDir, const Light* light);
   void DrawParts(const std::vector<DrawPart>& parts);
+  void DrawOpaque();
+  const GpuMesh* ShapeMesh(const Mesh::Shape& shape);
+  template <class Instance>
+  void DrawBatch(const typename PieceBatches<Instance>::Batch& b, GLuint vbo, bool shadow);
   void DrawParticles(const Camera& cam, const Matrix4& viewProj);
+
   void DrawUI(int w, int h);
   void Draw(GLenum mode, GLsizei count, GLenum type, const void* offset, int triangles) {
     glDrawElements(mode, count, type, offset);
@@ -203,19 +319,19 @@ bool Renderer::Impl::Init(ShaderDialect d) {
   }
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   GLuint p = meshProgram;
-  mu = {u(p, "uModel"),          u(p, "uNormalMatrix"),  u(p, "uViewProj"),   u(p, "uShadowMatrix"),
-        u(p, "uShadowNormalOffset"), u(p, "uColor"),     u(p, "uEmission"),   u(p, "uUnlit"),
-        u(p, "uSpecular"),       u(p, "uOpaque"),        u(p, "uLightDir"),      u(p, "uLightColor"), u(p, "uAmbientSky"),
-        u(p, "uAmbientGround"),  u(p, "uCameraPos"),     u(p, "uShadowMap"),  u(p, "uShadowOn"),
-        u(p, "uShadowStrength"), u(p, "uShadowTexel"),   u(p, "uShadowFade"), u(p, "uFog"),
-        u(p, "uFogColor")};
-  su = {u(shadowProgram, "uModel"), u(shadowProgram, "uViewProj")};
+  mu = {u(p, "uViewProj"),      u(p, "uShadowMatrix"),   u(p, "uShadowNormalOffset"), u(p, "uLightDir"),
+        u(p, "uLightColor"),    u(p, "uAmbientSky"),     u(p, "uAmbientGround"),      u(p, "uCameraPos"),
+        u(p, "uShadowMap"),     u(p, "uShadowOn"),       u(p, "uShadowStrength"),     u(p, "uShadowTexel"),
+        u(p, "uShadowFade"),    u(p, "uFog"),            u(p, "uFogColor")};
+  su = {u(shadowProgram, "uViewProj")};
   sku = {u(skyProgram, "uInvViewProj"), u(skyProgram, "uTop"), u(skyProgram, "uHorizon"), u(skyProgram, "uGround")};
   pu = {u(particleProgram, "uViewProj"), u(particleProgram, "uCameraPos"), u(particleProgram, "uTexture"),
         u(particleProgram, "uFog"), u(particleProgram, "uFogColor")};
   uu = {u(uiProgram, "uScreen"), u(uiProgram, "uTexture")};
 
   glGenVertexArrays(1, &emptyVao);
+  glGenBuffers(1, &pieceVbo);
+  glGenBuffers(1, &casterVbo);
 
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &particleVbo);
@@ -256,7 +372,8 @@ void Renderer::Impl::Shutdown() {
     if (*prog) glDeleteProgram(*prog), *prog = 0;
   for (GLuint* vao : {&emptyVao, &particleVao, &uiVao})
     if (*vao) glDeleteVertexArrays(1, vao), *vao = 0;
-  for (GLuint* buf : {&particleVbo, &uiVbo, &uiIbo})
+  shapes.clear();
+  for (GLuint* buf : {&particleVbo, &uiVbo, &uiIbo, &pieceVbo, &casterVbo})
     if (*buf) glDeleteBuffers(1, buf), *buf = 0;
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
   if (shadowTexture) glDeleteTextures(1, &shadowTexture), shadowTexture = 0;
@@ -344,13 +461,26 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
   glPolygonOffset(1.5f, 3.f);
   glUseProgram(shadowProgram);
   SetMatrix(su.viewProj, sv.viewProjection);
+  const float texelsPerUnit = 1.f / std::max(texel, 1e-6f);
+  const Vector3 eye = cam.transform().position();
+  casters.Clear();
   for (MeshRenderer* r : world.renderers()) {
     if (!r->castShadows() || !cam.ShowsLayer(r->gameObject().layer())) continue;
     if (!r->mesh()) continue;
     const Matrix4 model = r->transform().localToWorldMatrix();
     const Bounds box = TransformBounds(r->mesh()->bounds(), model);
     if (!frustum.Intersects(box)) continue;
-    const Mesh& mesh = PickMesh(*r, box.size().Magnitude() / std::max(texel, 1e-6f));
+    const Mesh& mesh = PickMesh(*r, box.size().Magnitude() * texelsPerUnit);
+    if (mesh.composed()) {
+      // Batched by shape below; blended parts cast no shadow.
+      const float away = Vector3::Distance(box.center(), eye);
+      for (const Mesh::Piece& piece : mesh.pieces()) {
+        if (r->material(piece.part).transparent) continue;
+        const Matrix4 placed = model * piece.transform;
+        ColumnsOf(placed, casters.Add({piece.shape, Determinant3(placed) < 0}, away).model);
+      }
+      continue;
+    }
     const GpuMesh* gpu = cache.Mesh(&mesh == r->mesh().get() ? r->mesh() : r->coarseMesh());
     if (!gpu) continue;
     if (mesh.closed() != culling) {
@@ -361,7 +491,7 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
     // A mirroring transform turns the corners' order round.
     const GLenum wantFront = Determinant3(model) < 0 ? GL_CCW : GL_CW;
     if (wantFront != front) glFrontFace(front = wantFront);
-    SetMatrix(su.model, model);
+    SetModelAttributes(model);
     glBindVertexArray(gpu->vao);
     // The parts lie one after another in the index buffer, so a run of opaque ones is one draw.
     uint32_t first = 0, count = 0;
@@ -384,6 +514,14 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
     }
     flush();
   }
+  casters.Order();
+  if (!casters.ordered.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casters.ordered.size() * sizeof(CasterInstance)),
+                 casters.ordered.data(), GL_STREAM_DRAW);
+    glEnable(GL_CULL_FACE);
+    for (const auto& b : casters.batches) DrawBatch<CasterInstance>(b, casterVbo, true);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glFrontFace(GL_CW);
   // From clip space (-1..1) to the map's texture and depth range (0..1).
@@ -396,6 +534,7 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
 void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, const Frustum& frustum) {
   opaque.clear();
   transparent.clear();
+  pieces.Clear();
   const Vector3 eye = cam.transform().position();
   // Pixels of the picture per unit of size at unit distance.
   const float pixelsPerSlope =
@@ -413,14 +552,32 @@ void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, con
     const bool mirrored = Determinant3(model) < 0;
     for (size_t part = 0; part < gpu->parts.size(); ++part) {
       if (gpu->parts[part].indexCount == 0) continue;
+      const bool blended = r->material(static_cast<int>(part)).transparent;
+      // Opaque parts of a mesh made of shapes go with the same shapes of every other mesh.
+      if (!blended && mesh.composed()) continue;
       DrawPart d{r, gpu, model, static_cast<int>(part), distance, mirrored};
-      (r->material(static_cast<int>(part)).transparent ? transparent : opaque).push_back(d);
+      (blended ? transparent : opaque).push_back(d);
+    }
+    if (!mesh.composed()) continue;
+    for (const Mesh::Piece& piece : mesh.pieces()) {
+      const Material& m = r->material(piece.part);
+      if (m.transparent) continue;
+      const Matrix4 placed = model * piece.transform;
+      PieceInstance& pi = pieces.Add({piece.shape, Determinant3(placed) < 0}, distance);
+      ColumnsOf(placed, pi.model);
+      NormalMatrix(placed, pi.normal);
+      FillMaterial(m, pi);
     }
   }
-  // Opaque parts go nearest first, so the depth test spares the pixels they hide from shading
-  // (the rasteriser tests depth before it shades).
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const DrawPart& a, const DrawPart& b) { return a.distance < b.distance; });
+  // Opaque draws go nearest first, so the depth test spares the pixels they hide from shading
+  // (the rasteriser tests depth before it shades); a batch of shapes goes by its nearest piece.
+  pieces.Order();
+  opaqueOrder.clear();
+  for (size_t i = 0; i < opaque.size(); ++i) opaqueOrder.emplace_back(opaque[i].distance, static_cast<int>(i));
+  for (size_t i = 0; i < pieces.batches.size(); ++i)
+    opaqueOrder.emplace_back(pieces.batches[i].nearest, -1 - static_cast<int>(i));
+  std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
+                   [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
   // Blended parts go furthest first, so nearer ones cover them.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawPart& a, const DrawPart& b) { return a.distance > b.distance; });
@@ -458,10 +615,10 @@ void Renderer::Impl::DrawParts(const std::vector<DrawPart>& parts) {
   for (const DrawPart& d : parts) {
     if (d.renderer != current) {
       current = d.renderer;
-      SetMatrix(mu.model, d.model);
+      SetModelAttributes(d.model);
       float nm[9];
       NormalMatrix(d.model, nm);
-      glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, nm);
+      for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttrib + c, nm + 3 * c);
       // A mirroring transform turns the corners' order round on screen.
       glFrontFace(d.mirrored ? GL_CCW : GL_CW);
     }
@@ -469,18 +626,76 @@ void Renderer::Impl::DrawParts(const std::vector<DrawPart>& parts) {
       bound = d.gpu;
       glBindVertexArray(d.gpu->vao);
     }
-    const Material& m = d.renderer->material(d.part);
-    glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    SetColor3(mu.emission, m.emission);
-    glUniform1f(mu.unlit, m.unlit ? 1.f : 0.f);
-    glUniform1f(mu.specular, mathf::Clamp01(m.specular));
-    glUniform1f(mu.opaque, m.transparent ? 0.f : 1.f);
+    PieceInstance m{};
+    FillMaterial(d.renderer->material(d.part), m);
+    glVertexAttrib4fv(kTintAttrib, m.tint);
+    glVertexAttrib4fv(kEmissionAttrib, m.emission);
+    glVertexAttrib2fv(kSurfaceAttrib, m.surface);
     const auto& pr = d.gpu->parts[static_cast<size_t>(d.part)];
     Draw(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
          reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)),
          static_cast<int>(pr.indexCount / 3));
   }
   glFrontFace(GL_CW);
+}
+
+const GpuMesh* Renderer::Impl::ShapeMesh(const Mesh::Shape& shape) {
+  auto& mesh = shapes[ShapeKey{shape, false}];
+  if (!mesh) mesh = Mesh::Share(Mesh::FromShape(shape));
+  return cache.Mesh(mesh);
+}
+
+template <class Instance>
+void Renderer::Impl::DrawBatch(const typename PieceBatches<Instance>::Batch& b, GLuint vbo, bool shadow) {
+  const GpuMesh* gpu = ShapeMesh(b.key.shape);
+  if (!gpu || b.count == 0 || gpu->parts.empty()) return;
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const uintptr_t base = static_cast<uintptr_t>(b.first) * sizeof(Instance);
+  auto attrib = [&](GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attrib(kModelAttrib + c, 4, c * 4 * sizeof(float));
+  if constexpr (std::is_same_v<Instance, PieceInstance>) {
+    for (GLuint c = 0; c < 3; ++c) attrib(kNormalAttrib + c, 3, offsetof(PieceInstance, normal) + c * 3 * sizeof(float));
+    attrib(kTintAttrib, 4, offsetof(PieceInstance, tint));
+    attrib(kEmissionAttrib, 4, offsetof(PieceInstance, emission));
+    attrib(kSurfaceAttrib, 2, offsetof(PieceInstance, surface));
+  }
+  // The shadow map keeps both sides of the open shapes (the plane); the scene culls backs always.
+  if (shadow) {
+    if (b.key.shape.kind == Mesh::Shape::Kind::Plane) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+  }
+  glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
+  const auto& pr = gpu->parts[0];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)), b.count);
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(pr.indexCount / 3) * b.count;
+  glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::DrawOpaque() {
+  if (!pieces.ordered.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, pieceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces.ordered.size() * sizeof(PieceInstance)),
+                 pieces.ordered.data(), GL_STREAM_DRAW);
+  }
+  // Runs of plain parts between the batches are drawn as DrawParts draws them.
+  std::vector<DrawPart>& run = runScratch;
+  for (size_t i = 0; i <= opaqueOrder.size(); ++i) {
+    const bool end = i == opaqueOrder.size();
+    if (!end && opaqueOrder[i].second >= 0) {
+      run.push_back(opaque[static_cast<size_t>(opaqueOrder[i].second)]);
+      continue;
+    }
+    if (!run.empty()) DrawParts(run), run.clear();
+    if (!end) DrawBatch<PieceInstance>(pieces.batches[static_cast<size_t>(-1 - opaqueOrder[i].second)], pieceVbo, false);
+  }
 }
 
 void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
@@ -623,7 +838,7 @@ void Renderer::Impl::Render(int w, int h) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawParts(opaque);
+    DrawOpaque();
     stats.sceneMs = Lap();
     if (cam->clearFlags() == CameraClear::SkyGradient && SkyShows(*cam, viewProj)) DrawSky(*cam, viewProj);
     stats.skyMs = Lap();

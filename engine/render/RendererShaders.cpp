@@ -17,16 +17,15 @@ precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per drawn piece: from an instance buffer when many are drawn at once, else constant values.
+layout(location = 3) in mat4 aModel;          // locations 3-6
+layout(location = 7) in mat3 aNormalMatrix;   // locations 7-9
+layout(location = 10) in vec4 aTint;          // the material's colour
+layout(location = 11) in vec4 aEmission;      // rgb emission, a: unlit (1) or lit (0)
+layout(location = 12) in vec2 aSurface;       // specular, opaque (1) or blended (0)
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uUnlit;
-uniform float uSpecular;
-uniform float uOpaque;
 uniform float uShadowStrength;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -38,20 +37,21 @@ out vec3 vShade;  // what a full shadow takes away from it: part of the sunlight
 out vec3 vShadowPos;
 out float vDistance;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(aNormalMatrix * aNormal);
   vec3 toCamera = uCameraPos - world.xyz;
   vDistance = length(toCamera);
-  vec4 albedo = uColor * aColor;
-  float lit = uUnlit > 0.5 ? 0.0 : 1.0;
+  vec4 albedo = aTint * aColor;
+  float lit = aEmission.a > 0.5 ? 0.0 : 1.0;
+  float specular = aSurface.x;
   vec3 l = -uLightDir;
   float nl = dot(n, l);
   vec3 ambient = mix(vec3(1.0), mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), lit);
   vec3 direct = albedo.rgb * uLightColor * (max(nl, 0.0) * lit);
   vec3 h = normalize(l + toCamera / max(vDistance, 0.0001));
-  float power = mix(8.0, 96.0, uSpecular);
-  vec3 highlight = uLightColor * (uSpecular * lit * pow(max(dot(n, h), 0.0), power) * step(0.0, nl));
-  vLit = vec4(albedo.rgb * ambient + direct + highlight + uEmission, uOpaque > 0.5 ? 1.0 : albedo.a);
+  float power = mix(8.0, 96.0, specular);
+  vec3 highlight = uLightColor * (specular * lit * pow(max(dot(n, h), 0.0), power) * step(0.0, nl));
+  vLit = vec4(albedo.rgb * ambient + direct + highlight + aEmission.rgb, aSurface.y > 0.5 ? 1.0 : albedo.a);
   vShade = direct * uShadowStrength + highlight;
   // Looking the shadow up a little off the surface keeps a surface from shadowing itself. The
   // light's projection is orthographic, so w stays 1.
@@ -102,10 +102,10 @@ void main() {
 const ShaderSource kShadowShader{"shadow", R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;  // per drawn piece, as in the mesh shader
 uniform mat4 uViewProj;
 void main() {
-  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+  gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
 }
 )",
                                  R"(

@@ -202,4 +202,68 @@ TEST(MeshCoarse, RoundShapesTakeAboutHalfTheSegmentsInsideTheScope) {
   }
 }
 
+// The renderer draws a composed mesh as its pieces, each the unit shape at its transform, so
+// together they must be the mesh: the same triangles, part for part.
+void ExpectPiecesRebuildTheMesh(const Mesh& mesh, const std::string& what) {
+  ASSERT_TRUE(mesh.composed()) << what;
+  Mesh rebuilt;
+  for (const Mesh::Piece& p : mesh.pieces()) rebuilt.Append(Mesh::FromShape(p.shape), p.transform, p.part);
+  ASSERT_EQ(rebuilt.partCount(), mesh.partCount()) << what;
+  ASSERT_EQ(rebuilt.vertexCount(), mesh.vertexCount()) << what;
+  for (int part = 0; part < mesh.partCount(); ++part) ASSERT_EQ(rebuilt.indices(part), mesh.indices(part)) << what;
+  for (int i = 0; i < mesh.vertexCount(); ++i) {
+    const size_t k = static_cast<size_t>(i);
+    ASSERT_NEAR(Vector3::Distance(rebuilt.positions()[k], mesh.positions()[k]), 0.f, 1e-4f) << what << " vertex " << i;
+    ASSERT_GT(Vector3::Dot(rebuilt.normals()[k], mesh.normals()[k]), 0.9999f) << what << " normal " << i;
+  }
+}
+
+TEST(MeshPieces, EveryBuilderShapeIsItsUnitShapePlaced) {
+  const std::vector<std::pair<std::string, Mesh>> shapes = {
+      {"box", Mesh::Box({0.3f, 1.2f, 2})},
+      {"sphere", Mesh::Sphere(0.7f, 10, 6)},
+      {"capsule", Mesh::Capsule(0.2f, 1.1f, 8, 2)},
+      {"short capsule", Mesh::Capsule(0.5f, 0.2f, 8, 3)},
+      {"cylinder", Mesh::Cylinder(0.4f, 0.1f, 12)},
+      {"truncated cone", Mesh::Cylinder(0.5f, 0.8f, 10, 0.2f)},
+      {"cone", Mesh::Cylinder(0.3f, 0.6f, 6, 0)},
+      {"plane", Mesh::Plane(3, 2, 2)},
+  };
+  for (const auto& [name, mesh] : shapes) ExpectPiecesRebuildTheMesh(mesh, name);
+}
+
+TEST(MeshPieces, CompositionsKeepTheirPiecesAndLoseThemWithColoursOrHandMadeTriangles) {
+  // A limb: turned, scaled and mirrored pieces in two parts, then moved as a whole.
+  Mesh limb;
+  limb.Append(Mesh::Capsule(0.06f, 0.5f, 8, 2), Vector3{0, -0.25f, 0}, {}, Vector3::One(), 0);
+  limb.Append(Mesh::Sphere(0.07f, 8, 6), Vector3{0.01f, -0.55f, 0}, Quaternion::Euler(0, 30, 10), {1, 1.1f, 1}, 1);
+  limb.Append(Mesh::Cylinder(0.05f, 0.1f, 6, 0), Vector3{0, 0.1f, 0}, {}, {-1, 1, 1}, 1);
+  limb.ApplyTransform(Matrix4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), Vector3::One()));
+  EXPECT_EQ(limb.pieces().size(), 3u);
+  ExpectPiecesRebuildTheMesh(limb, "limb");
+  Mesh copy = limb;
+  ExpectPiecesRebuildTheMesh(copy, "a copy of the limb");
+
+  Mesh coloured = limb;
+  coloured.SetColor({1, 0, 0, 1});
+  EXPECT_FALSE(coloured.composed()) << "a piece has no colours of its own";
+  EXPECT_TRUE(coloured.pieces().empty());
+  Mesh withColouredPart = limb;
+  withColouredPart.Append(coloured);
+  EXPECT_FALSE(withColouredPart.composed());
+
+  Mesh handMade = limb;
+  handMade.AddVertex({}, Vector3::Up());
+  EXPECT_FALSE(handMade.composed());
+  Mesh holding = Mesh::Box({1, 1, 1});
+  holding.Append(handMade);
+  EXPECT_FALSE(holding.composed()) << "appending a plain mesh ends the description by pieces";
+  holding.Clear();
+  EXPECT_TRUE(holding.composed());
+  EXPECT_TRUE(holding.pieces().empty());
+
+  // A flattened shape has no inverse for its normals and stays a plain mesh.
+  EXPECT_FALSE(Mesh::Box({1, 0, 1}).composed());
+}
+
 }  // namespace
