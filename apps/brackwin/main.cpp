@@ -216,10 +216,11 @@ class FrameStats {
     char line[384];
     std::snprintf(line, sizeof line,
                   "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s] scale %.3f (%d x %d), shadow %.2f, "
-                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles",
+                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles%s",
                   n / span, 1000.0 * span / n, 1000.0 * drawSeconds_ / n, 100.0 * drawSeconds_ / span, phase_,
                   scaleSum_ / n, r.sceneWidth, r.sceneHeight, passMs_[0] / n, passMs_[1] / n, passMs_[2] / n,
-                  passMs_[3] / n, passMs_[4] / n, passMs_[5] / n, r.drawCalls, r.triangles);
+                  passMs_[3] / n, passMs_[4] / n, passMs_[5] / n, r.drawCalls, r.triangles,
+                  r.shadowMode == eng::ShadowMode::Blobs ? ", blob shadows" : "");
     eng::Log::Info(line);
     since_ = now;
     frames_ = 0;
@@ -276,7 +277,17 @@ int RunWindow(RunContext& run, eng::Window& window) {
   // any machine; the window adapts unless the scale is fixed.
   const bool adaptive = !screenshotRun && !opt.renderScale;
   renderer.SetRenderScale(opt.renderScale.value_or(1.f));
-  eng::AdaptiveRenderScale scaler;
+  // The ladder has one step below the smallest scale: the scale stays at its floor and blob
+  // shadows stand in for the shadow map. The scale's own rule (slow steps up, longer waits after
+  // a take-back) keeps that step from flickering too.
+  eng::RenderScaleRule ladder;
+  const float floorScale = ladder.minScale;
+  ladder.minScale -= ladder.step;
+  eng::AdaptiveRenderScale scaler(ladder);
+  auto applyQuality = [&renderer, floorScale](float q) {
+    renderer.SetRenderScale(std::max(q, floorScale));
+    renderer.SetShadowMode(q < floorScale ? eng::ShadowMode::Blobs : eng::ShadowMode::Map);
+  };
   const double frameBudgetMs = 1000.0 / window.refreshRate();
 
   // A screenshot run is silent: it is a tool, and runs where nobody listens.
@@ -340,7 +351,7 @@ int RunWindow(RunContext& run, eng::Window& window) {
       if (adaptive && workStart >= 0) {
         const double workMs = eng::FrameWorkMs(1000.0 * (swapStart - workStart), 1000.0 * (swapEnd - swapStart),
                                                window.vsync() ? frameBudgetMs : 0.0);
-        renderer.SetRenderScale(scaler.Update(workMs, frameBudgetMs));
+        applyQuality(scaler.Update(workMs, frameBudgetMs));
       }
       lastSwapEnd = swapEnd;
     }

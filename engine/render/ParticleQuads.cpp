@@ -49,4 +49,32 @@ int BuildParticleQuads(const std::vector<ParticleSystem*>& systems, const Partic
   return static_cast<int>(items.size());
 }
 
+int BuildBlobShadows(const std::vector<BlobSource>& sources, const std::vector<Bounds>& ground, float strength,
+                     std::vector<ParticleVertex>& out) {
+  constexpr float kStepUp = 0.3f;   // feet may sink this far into the ground's box
+  constexpr float kLift = 0.02f;    // above the ground, so the disc does not fight it for depth
+  int written = 0;
+  for (const BlobSource& s : sources) {
+    const Vector3 p = s.position;
+    bool found = false;
+    float top = 0;
+    for (const Bounds& b : ground) {
+      if (p.x < b.min.x || p.x > b.max.x || p.z < b.min.z || p.z > b.max.z || b.max.y > p.y + kStepUp) continue;
+      if (!found || b.max.y > top) top = b.max.y;
+      found = true;
+    }
+    if (!found || s.radius <= 0) continue;
+    const float height = std::max(0.f, p.y - top);
+    const float alpha = mathf::Clamp01(strength) * kBlobDarkness * mathf::Clamp01(1.f - height / kBlobFadeHeight);
+    if (alpha <= 0.005f) continue;
+    const float y = top + kLift, r = s.radius;
+    const Color c{0, 0, 0, alpha};
+    const ParticleVertex a{{p.x - r, y, p.z - r}, {0, 0}, c}, b{{p.x + r, y, p.z - r}, {1, 0}, c},
+        d{{p.x + r, y, p.z + r}, {1, 1}, c}, e{{p.x - r, y, p.z + r}, {0, 1}, c};
+    out.insert(out.end(), {a, b, d, a, d, e});
+    ++written;
+  }
+  return written;
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 
 namespace eng {
 
@@ -29,6 +30,21 @@ struct ParticleView {
 // number of particles written.
 int BuildParticleQuads(const std::vector<ParticleSystem*>& systems, const ParticleView& view,
                        std::vector<ParticleVertex>& out);
+
+// Blob shadows, the cheap stand-in for the shadow map: a soft dark disc (drawn with the particles'
+// soft dot) flat on the ground under each source. The ground under a point is the highest top of
+// the boxes that hold it in x and z and lie no higher than a little above it; a source with no
+// ground under it has no blob. The disc darkens by `strength` (0..1) times kBlobDarkness, fades
+// out as its source rises (gone at kBlobFadeHeight) and lies a little above the ground. Six
+// vertices a blob; returns the number of blobs written.
+struct BlobSource {
+  Vector3 position;  // the feet
+  float radius;
+};
+inline constexpr float kBlobDarkness = 0.6f;
+inline constexpr float kBlobFadeHeight = 2.f;
+int BuildBlobShadows(const std::vector<BlobSource>& sources, const std::vector<Bounds>& ground, float strength,
+                     std::vector<ParticleVertex>& out);
 
 // How opaque a particle is for the life it has left: 1, down to 0 over the last fifth.
 float ParticleFade(float remainingLifetime, float startLifetime);

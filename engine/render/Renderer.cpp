@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -241,7 +242,10 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;
   float renderScale = 1;
+  ShadowMode shadowMode = ShadowMode::Map;
   SceneTarget sceneTarget;
+  std::vector<BlobSource> blobSources;
+  std::vector<Bounds> ground;
 
   GpuCache cache;
   SpriteLibrary noSprites;  // without an engine
@@ -297,7 +301,9 @@ struct Renderer::Impl {
   template <class Instance>
   void DrawBatch(const typename PieceBatches<Instance>::Batch& b, GLuint vbo, bool shadow);
   void DrawParticles(const Camera& cam, const Matrix4& viewProj);
-
+  void DrawBlobShadows(const RenderWorld& world, const Camera& cam, const Matrix4& viewProj, const Frustum& frustum,
+                       float strength);
+  void UseParticleProgram(const Camera& cam, const Matrix4& viewProj);
   void DrawUI(int w, int h);
   void Draw(GLenum mode, GLsizei count, GLenum type, const void* offset, int triangles) {
     glDrawElements(mode, count, type, offset);
@@ -698,13 +704,7 @@ void Renderer::Impl::DrawOpaque() {
   }
 }
 
-void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
-  particleVertices.clear();
-  ParticleView view{cam.transform().position(), cam.transform().right().Normalized(), cam.transform().up().Normalized(),
-                    cam.cullingMask()};
-  stats.particles = BuildParticleQuads(Engine::Get().FindObjectsOfType<ParticleSystem>(), view, particleVertices);
-  if (particleVertices.empty()) return;
-  glEnable(GL_DEPTH_TEST);
+void Renderer::Impl::UseParticleProgram(const Camera& cam, const Matrix4& viewProj) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -722,9 +722,51 @@ void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
                particleVertices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
+  particleVertices.clear();
+  ParticleView view{cam.transform().position(), cam.transform().right().Normalized(), cam.transform().up().Normalized(),
+                    cam.cullingMask()};
+  stats.particles = BuildParticleQuads(Engine::Get().FindObjectsOfType<ParticleSystem>(), view, particleVertices);
+  if (particleVertices.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  UseParticleProgram(cam, viewProj);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
   ++stats.drawCalls;
   stats.triangles += static_cast<int>(particleVertices.size() / 3);
+}
+
+void Renderer::Impl::DrawBlobShadows(const RenderWorld& world, const Camera& cam, const Matrix4& viewProj,
+                                     const Frustum& frustum, float strength) {
+  // The ground is what casts no shadow (the road and the verges); the characters are what is
+  // animated, each with a disc under its root about as wide as its shoulders.
+  ground.clear();
+  for (MeshRenderer* r : world.renderers())
+    if (!r->castShadows() && r->mesh() && cam.ShowsLayer(r->gameObject().layer()))
+      ground.push_back(TransformBounds(r->mesh()->bounds(), r->transform().localToWorldMatrix()));
+  blobSources.clear();
+  constexpr float kBlobRadius = 0.5f;
+  for (Animator* a : Engine::Get().FindObjectsOfType<Animator>()) {
+    if (!a->enabled() || !cam.ShowsLayer(a->gameObject().layer())) continue;
+    const Vector3 p = a->transform().position();
+    const Vector3 scale = a->transform().lossyScale();
+    const float radius = kBlobRadius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    Bounds around{p - Vector3{radius, kBlobFadeHeight, radius}, p + Vector3{radius, 0.1f, radius}};
+    if (frustum.Intersects(around)) blobSources.push_back({p, radius});
+  }
+  particleVertices.clear();
+  stats.blobShadows = BuildBlobShadows(blobSources, ground, strength, particleVertices);
+  if (particleVertices.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  UseParticleProgram(cam, viewProj);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(particleVertices.size() / 3);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void Renderer::Impl::DrawUI(int w, int h) {
@@ -773,7 +815,8 @@ void Renderer::Impl::DrawUI(int w, int h) {
 void Renderer::Impl::Render(int w, int h) {
   const auto start = std::chrono::steady_clock::now();
   lap = start;
-  stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = 0;
+  stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = stats.blobShadows = 0;
+  stats.shadowMode = shadowMode;
   stats.skyMs = stats.shadowMs = stats.sceneMs = stats.particleMs = stats.uiMs = stats.upscaleMs = 0;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -817,14 +860,16 @@ void Renderer::Impl::Render(int w, int h) {
 
     Light* light = world->mainLight();
     const Vector3 lightDir = light ? light->direction() : kDefaultLightDirection;
-    const bool shadows = light && light->shadows() && light->shadowStrength() > 0 &&
-                         EnsureShadowMap(world->settings().shadowMapSize);
+    const bool castShadows = light && light->shadows() && light->shadowStrength() > 0;
+    const bool blobs = castShadows && shadowMode == ShadowMode::Blobs;
+    const bool shadows = castShadows && !blobs && EnsureShadowMap(world->settings().shadowMapSize);
     Matrix4 shadowMatrix;
     float texel = 0;
     if (shadows) shadowMatrix = DrawShadowMap(*world, *cam, aspect, lightDir, texel);
     stats.shadowMs = Lap();
     bindScene();
-    QueueScene(*world, *cam, Frustum::FromMatrix(viewProj));
+    const Frustum frustum = Frustum::FromMatrix(viewProj);
+    QueueScene(*world, *cam, frustum);
     glUseProgram(meshProgram);
     SetSceneUniforms(*world, *cam, viewProj, shadowMatrix, texel, shadows, lightDir, light);
     glActiveTexture(GL_TEXTURE1);
@@ -839,6 +884,7 @@ void Renderer::Impl::Render(int w, int h) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     DrawOpaque();
+    if (blobs) DrawBlobShadows(*world, *cam, viewProj, frustum, light->shadowStrength());
     stats.sceneMs = Lap();
     if (cam->clearFlags() == CameraClear::SkyGradient && SkyShows(*cam, viewProj)) DrawSky(*cam, viewProj);
     stats.skyMs = Lap();
@@ -901,6 +947,8 @@ const RenderStats& Renderer::stats() const { return impl_->stats; }
 void Renderer::SetFinishEachFrame(bool on) { impl_->finishEachFrame = on; }
 void Renderer::SetRenderScale(float scale) { impl_->renderScale = std::clamp(scale, kMinRenderScale, 1.f); }
 float Renderer::renderScale() const { return impl_->renderScale; }
+void Renderer::SetShadowMode(ShadowMode mode) { impl_->shadowMode = mode; }
+ShadowMode Renderer::shadowMode() const { return impl_->shadowMode; }
 FontLibrary& Renderer::fonts() { return impl_->ui.fonts(); }
 
 std::vector<uint8_t> Renderer::ReadPixels(int x, int y, int width, int height) const {

@@ -18,6 +18,11 @@ namespace eng {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
 
+// How the main light's shadows are drawn: from the shadow map (the full look), or as soft dark
+// discs on the ground under the animated characters, the step below the smallest render scale
+// for a machine that is still too slow there.
+enum class ShadowMode { Map, Blobs };
+
 // What the last frame cost. Draw time is the CPU time of Render (GL calls queue work; with
 // `finishEachFrame` it also waits for the GPU, so it measures the whole draw).
 struct RenderStats {
@@ -37,6 +42,9 @@ struct RenderStats {
   // The fraction of the window's size the scene was drawn at, and that size in pixels.
   float renderScale = 1;
   int sceneWidth = 0, sceneHeight = 0;
+  // Blobs drawn in place of the shadow map this frame (0 with the map).
+  int blobShadows = 0;
+  ShadowMode shadowMode = ShadowMode::Map;
 };
 
 class Renderer {
@@ -65,6 +73,10 @@ class Renderer {
   static constexpr float kMinRenderScale = 0.25f;
   void SetRenderScale(float scale);
   float renderScale() const;
+
+  // The shadow map (the default) or blob shadows.
+  void SetShadowMode(ShadowMode mode);
+  ShadowMode shadowMode() const;
 
   // The UI's font families (sprite names are resolved through RenderWorld::sprites()).
   FontLibrary& fonts();

@@ -61,3 +61,64 @@ TEST_F(ParticleQuads, SkipsHiddenSystemsAndFadesAtTheEndOfLife) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eng;
+
+// Where the blob of one source lands: the disc's height and opacity, or none.
+struct BlobCase {
+  const char* name;
+  Vector3 feet;
+  bool drawn;
+  float y = 0;      // the disc's height
+  float alpha = 0;  // its opacity at full strength
+};
+
+TEST(BlobShadows, LieOnTheHighestGroundUnderTheFeetAndFadeWithHeight) {
+  // A road slab with its top at 0, and a kerb along its edge with its top at 0.2.
+  const std::vector<Bounds> ground = {Bounds{{-5, -1, 0}, {5, 0, 100}}, Bounds{{4, 0, 0}, {5, 0.2f, 100}}};
+  const float lift = 0.02f;
+  const std::vector<BlobCase> cases = {
+      {"standing on the road", {0, 0, 10}, true, lift, kBlobDarkness},
+      {"feet a little sunk into the road", {0, -0.1f, 10}, true, lift, kBlobDarkness},
+      {"on the kerb: the higher top", {4.5f, 0.2f, 10}, true, 0.2f + lift, kBlobDarkness},
+      {"beside the kerb, level with the road", {3.5f, 0, 10}, true, lift, kBlobDarkness},
+      {"a metre up: half as dark", {0, 1, 10}, true, lift, kBlobDarkness * 0.5f},
+      {"carried above the kerb's top and the road's", {4.5f, 1.2f, 10}, true, 0.2f + lift, kBlobDarkness * 0.5f},
+      {"high up: no blob", {0, kBlobFadeHeight + 0.5f, 10}, false},
+      {"past the road's end", {0, 0, 101}, false},
+      {"below the road (fallen off)", {0, -2, 10}, false},
+  };
+  for (const BlobCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ParticleVertex> out;
+    const int n = BuildBlobShadows({{c.feet, 0.5f}}, ground, 1.f, out);
+    ASSERT_EQ(n, c.drawn ? 1 : 0);
+    ASSERT_EQ(out.size(), c.drawn ? 6u : 0u);
+    if (!c.drawn) continue;
+    Bounds disc = Bounds::Empty();
+    for (const ParticleVertex& v : out) {
+      EXPECT_NEAR(v.position.y, c.y, 1e-5f) << "flat on the ground";
+      EXPECT_NEAR(v.color.a, c.alpha, 1e-5f);
+      EXPECT_EQ(v.color.r + v.color.g + v.color.b, 0.f) << "a shadow is dark";
+      disc.Encapsulate(v.position);
+    }
+    EXPECT_NEAR(disc.center().x, c.feet.x, 1e-5f) << "centred under the feet";
+    EXPECT_NEAR(disc.center().z, c.feet.z, 1e-5f);
+    EXPECT_NEAR(disc.size().x, 1.f, 1e-5f) << "as wide as asked (radius 0.5)";
+  }
+}
+
+TEST(BlobShadows, StrengthScalesTheDarknessAndNoGroundMeansNoBlob) {
+  const std::vector<Bounds> road = {Bounds{{-5, -1, 0}, {5, 0, 100}}};
+  std::vector<ParticleVertex> out;
+  ASSERT_EQ(BuildBlobShadows({{{0, 0, 5}, 0.4f}, {{1, 0, 6}, 0.4f}}, road, 0.5f, out), 2);
+  for (const ParticleVertex& v : out) EXPECT_NEAR(v.color.a, kBlobDarkness * 0.5f, 1e-5f);
+  out.clear();
+  EXPECT_EQ(BuildBlobShadows({{{0, 0, 5}, 0.4f}}, {}, 1.f, out), 0);
+  EXPECT_EQ(BuildBlobShadows({{{0, 0, 5}, 0.4f}}, road, 0.f, out), 0) << "no strength, nothing to draw";
+  EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
