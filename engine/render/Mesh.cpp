@@ -334,8 +334,10 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
       Quad(m, r * row + s, r * row + s + 1, (r + 1) * row + s + 1, (r + 1) * row + s);
   m.closed_ = true;
-  if (radius > 1e-6f) m.SetPiece({Shape::Kind::Capsule, segments, rings, height / radius}, Matrix4::TRS({}, {}, Vector3::One() * radius));
-  else m.Decomposed();
+  if (radius > 1e-6f)
+    m.SetPiece({Shape::Kind::Capsule, segments, rings, height / radius}, Matrix4::TRS({}, {}, Vector3::One() * radius));
+  else
+    m.Decomposed();
   return m;
 }
 
@@ -370,8 +372,10 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, float topRadius) {
       OrientedTriangle(m, centre, centre + 1 + s, centre + 1 + (s + 1) % static_cast<uint32_t>(segments));
   }
   m.closed_ = true;
-  if (radius > 1e-6f) m.SetPiece({Shape::Kind::Cylinder, segments, 0, topRadius / radius}, Matrix4::TRS({}, {}, {radius, height, radius}));
-  else m.Decomposed();
+  if (radius > 1e-6f)
+    m.SetPiece({Shape::Kind::Cylinder, segments, 0, topRadius / radius}, Matrix4::TRS({}, {}, {radius, height, radius}));
+  else
+    m.Decomposed();
   return m;
 }
 

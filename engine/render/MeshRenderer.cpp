@@ -14,7 +14,12 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::vector<Materia
     : mesh_(std::move(mesh)), materials_(std::move(materials)) {}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), mesh_(o.mesh_), coarseMesh_(o.coarseMesh_), coarsePixels_(o.coarsePixels_), materials_(o.materials_), castShadows_(o.castShadows_),
+    : Component(o),
+      mesh_(o.mesh_),
+      coarseMesh_(o.coarseMesh_),
+      coarsePixels_(o.coarsePixels_),
+      materials_(o.materials_),
+      castShadows_(o.castShadows_),
       receiveShadows_(o.receiveShadows_) {}
 
 MeshRenderer::~MeshRenderer() {

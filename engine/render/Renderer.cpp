@@ -37,8 +37,8 @@ constexpr float kCasterReach = 60.f;  // how far towards the light shadow caster
 const Vector3 kDefaultLightDirection = Vector3{0.3f, -1.f, 0.45f}.Normalized();
 
 struct MeshUniforms {
-  GLint viewProj, shadowMatrix, shadowNormalOffset, lightDir, lightColor, ambientSky, ambientGround, cameraPos, shadowMap,
-      shadowOn, shadowStrength, shadowTexel, shadowFade, fog, fogColor;
+  GLint viewProj, shadowMatrix, shadowNormalOffset, lightDir, lightColor, ambientSky, ambientGround, cameraPos,
+      shadowMap, shadowOn, shadowStrength, shadowTexel, shadowFade, fog, fogColor;
 };
 struct ShadowUniforms {
   GLint viewProj;
@@ -678,8 +678,8 @@ void Renderer::Impl::DrawBatch(const typename PieceBatches<Instance>::Batch& b, 
   }
   glFrontFace(b.key.mirrored ? GL_CCW : GL_CW);
   const auto& pr = gpu->parts[0];
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t)), b.count);
+  const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(pr.firstIndex) * sizeof(uint32_t));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(pr.indexCount), GL_UNSIGNED_INT, offset, b.count);
   ++stats.drawCalls;
   stats.triangles += static_cast<int>(pr.indexCount / 3) * b.count;
   glFrontFace(GL_CW);
