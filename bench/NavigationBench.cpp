@@ -239,10 +239,12 @@ struct TrackCourse {
     }
     engine.Frame();
     surface = &GameObject::Create("NavSurface").AddComponent<eng::NavMeshSurface>();
-    // The bake the level scenes use (content/scenes/LevelScene.cpp): coarse cells, a low box.
+    // The bake the level scenes use (content/scenes/LevelScene.cpp): coarse cells, no ledge
+    // filter, a low box.
     eng::NavBuildSettings bake;
     bake.cellSize = 0.25f;
     bake.cellHeight = 0.2f;
+    bake.filterLedges = false;
     surface->SetBuildSettings(bake);
     surface->SetSize({content::kTrackWidth + 2, 5, length + 4});
     surface->SetCenter({0, 1.5f, length / 2});

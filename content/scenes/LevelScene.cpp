@@ -18,10 +18,13 @@ void BuildLevelScene(eng::Scene&, int levelIndex, const std::filesystem::path& c
   eng::NavMeshSurface& nav = root.AddComponent<eng::NavMeshSurface>();
   nav.SetNotWalkableLayers(1u << kCrashLayer);
   // Courses are flat roads: coarse cells bake a 100 m level in a few milliseconds and still
-  // leave the gaps between props (2 m and more) open.
+  // leave the gaps between props (2 m and more) open. Rails and walls edge every course, and at a
+  // drop the erosion by the agent radius keeps agents on the road, so the ledge filter (a
+  // seventh of the bake) is left out.
   eng::NavBuildSettings bake;
   bake.cellSize = 0.25f;
   bake.cellHeight = 0.2f;
+  bake.filterLedges = false;
   nav.SetBuildSettings(bake);
   level.thisNavBaker = eng::Ref<eng::NavMeshSurface>(nav);
   level._objDictionary = eng::Ref<game::ObjectDictionary>(game::ObjectDictionary::Instance());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "tests/engine/navigation/NavTestCourse.h"
@@ -249,5 +251,41 @@ TEST_F(NavMeshTest, DetailSamplingCanBeSwitchedOff) {
     ASSERT_EQ(mesh.Build(Course(1.f), CourseBox(), settings).status, NavBuildStatus::Built);
     for (Vector3 p : mesh.Triangles()) EXPECT_NEAR(p.y, 0.f, 0.15f) << "the surface lies on the course";
     EXPECT_EQ(mesh.FindPath({0, 0, 2}, {0, 0, 38}).status, NavPathStatus::Complete);
+  }
+}
+
+// The level scenes bake without the ledge filter. A course edged by rails (walkable colliders,
+// as the game's are) with open ends: with the filter or without it, the surface stays on the
+// road an agent radius from the rails and from the drops at the ends, never on a rail, and a
+// path towards a point past an end stops on the road.
+TEST_F(NavMeshTest, WithoutTheLedgeFilterTheSurfaceKeepsAnAgentRadiusFromRailsAndDrops) {
+  constexpr float kRail = 0.4f, kRailHeight = 1.2f;
+  NavMeshGeometry g;
+  g.AddBox({0, -0.5f, kLength * 0.5f}, Quaternion::Identity(), {kHalfWidth + kRail, 0.5f, kLength * 0.5f}, true);
+  for (float side : {-1.f, 1.f})
+    g.AddBox({side * (kHalfWidth + kRail * 0.5f), kRailHeight * 0.5f, kLength * 0.5f}, Quaternion::Identity(),
+             {kRail * 0.5f, kRailHeight * 0.5f, kLength * 0.5f}, true);
+  const NavBuildBox box{{0, 1.5f, kLength * 0.5f}, {10, 5, kLength + 4}};
+  for (bool filterLedges : {true, false}) {
+    SCOPED_TRACE(filterLedges ? "ledge filter on" : "ledge filter off");
+    NavBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.cellHeight = 0.2f;
+    settings.filterLedges = filterLedges;
+    ASSERT_EQ(mesh.Build(g, box, settings).status, NavBuildStatus::Built);
+    const float r = settings.agentRadius, eps = 0.02f;
+    float widest = 0;
+    for (Vector3 p : mesh.Triangles()) {
+      ASSERT_NEAR(p.y, 0.f, 0.05f) << "on the road, not on a rail";
+      ASSERT_LE(std::fabs(p.x), kHalfWidth - r + eps) << "an agent radius from the rails";
+      ASSERT_GE(p.z, r - eps) << "an agent radius from the drop at the start";
+      ASSERT_LE(p.z, kLength - r + eps) << "an agent radius from the drop at the end";
+      widest = std::max(widest, std::fabs(p.x));
+    }
+    EXPECT_GT(widest, kHalfWidth - r - 2 * settings.cellSize) << "the surface reaches out to the rails";
+    const NavPath past = mesh.FindPath({0, 0, kLength * 0.5f}, {0, 0, kLength + 1});
+    ASSERT_FALSE(past.corners.empty());
+    EXPECT_LE(past.corners.back().z, kLength - r + eps) << "the path stops on the road";
+    EXPECT_GT(past.corners.back().z, kLength - r - 2 * settings.cellSize);
   }
 }
