@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,40 +52,101 @@ bool SettingsValid(const NavBuildSettings& s) {
          s.agentMaxSlope >= 0 && s.agentMaxSlope < 90;
 }
 
-// Rasterising. Level triangles (every corner at one height: the tops of slabs, boxes and
-// blocks, most of a course) take a short path that gives each cell inside the triangle its span
-// directly; only the cells along its outline are clipped, as Recast clips them. Any other
-// triangle goes to Recast as it is. Recast spends most of a flat course's bake clipping the
-// triangle again for every cell it covers.
+// Rasterising. Boxes make up most of a course, and their faces are either level (every corner
+// at one height: tops and undersides) or upright and square to an axis (every corner at one x or
+// at one z: the sides). Those take short paths of our own that give each cell the span Recast's
+// rasteriser gives it, clipping only in the two coordinates that vary; any other triangle goes to
+// Recast as it is. Recast clips a triangle again for every cell it covers, in all three
+// coordinates, and adds each span through an exported call: most of a flat course's bake.
 
-// Splits a convex polygon by the line `axis` = x into the part at or below it (out1) and the
-// part at or above it (out2), as Recast's own rasteriser does: corners on the line go to both.
+// Adds a span to its column as Recast does: it absorbs every span it touches, and where their
+// tops lie within `mergeThr` cells the higher area wins. Spans come from the heightfield's own
+// pools, so Recast frees them with it.
+bool AddSpan(rcHeightfield& hf, int x, int z, unsigned smin, unsigned smax, unsigned char area, int mergeThr) {
+  if (!hf.freelist || !hf.freelist->next) {
+    auto* pool = static_cast<rcSpanPool*>(rcAlloc(sizeof(rcSpanPool), RC_ALLOC_PERM));
+    if (!pool) return false;
+    pool->next = hf.pools;
+    hf.pools = pool;
+    rcSpan* free = hf.freelist;
+    for (int i = RC_SPANS_PER_POOL - 1; i >= 0; --i) {
+      pool->items[i].next = free;
+      free = &pool->items[i];
+    }
+    hf.freelist = free;
+  }
+  rcSpan* s = hf.freelist;
+  hf.freelist = s->next;
+  s->smin = smin;
+  s->smax = smax;
+  s->area = area;
+  rcSpan** link = &hf.spans[x + z * hf.width];
+  while (rcSpan* cur = *link) {
+    if (cur->smin > s->smax) break;
+    if (cur->smax < s->smin) {
+      link = &cur->next;
+      continue;
+    }
+    if (cur->smin < s->smin) s->smin = cur->smin;
+    if (cur->smax > s->smax) s->smax = cur->smax;
+    if (std::abs(static_cast<int>(s->smax) - static_cast<int>(cur->smax)) <= mergeThr && cur->area > s->area)
+      s->area = cur->area;
+    *link = cur->next;
+    cur->next = hf.freelist;
+    hf.freelist = cur;
+  }
+  s->next = *link;
+  *link = s;
+  return true;
+}
+
+// The span cells from a lowest to a highest world height, clamped to the heightfield as Recast
+// clamps them; false when the span lies wholly outside it.
+bool SpanCells(const rcHeightfield& hf, float lo, float hi, float ich, unsigned* smin, unsigned* smax) {
+  const float by = hf.bmax[1] - hf.bmin[1];
+  lo -= hf.bmin[1];
+  hi -= hf.bmin[1];
+  if (hi < 0 || lo > by) return false;
+  lo = std::max(lo, 0.f);
+  hi = std::min(hi, by);
+  *smin = static_cast<unsigned>(rcClamp(static_cast<int>(std::floor(lo * ich)), 0, RC_SPAN_MAX_HEIGHT));
+  *smax = static_cast<unsigned>(
+      rcClamp(static_cast<int>(std::ceil(hi * ich)), static_cast<int>(*smin) + 1, RC_SPAN_MAX_HEIGHT));
+  return true;
+}
+
+// Splits a convex polygon of two-coordinate corners by the line `axis` = x into the part at or
+// below it (out1) and the part at or above it (out2), as Recast's rasteriser splits its
+// three-coordinate ones: corners on the line go to both, and the coordinates kept come out the same.
 void DividePoly(const float* in, int nin, float* out1, int* nout1, float* out2, int* nout2, float x, int axis) {
   float d[12];
-  for (int i = 0; i < nin; ++i) d[i] = x - in[i * 3 + axis];
+  for (int i = 0; i < nin; ++i) d[i] = x - in[i * 2 + axis];
   int m = 0, n = 0;
   for (int i = 0, j = nin - 1; i < nin; j = i, ++i) {
     const bool ina = d[j] >= 0, inb = d[i] >= 0;
     if (ina != inb) {
       const float s = d[j] / (d[j] - d[i]);
-      for (int k = 0; k < 3; ++k) out1[m * 3 + k] = in[j * 3 + k] + (in[i * 3 + k] - in[j * 3 + k]) * s;
-      rcVcopy(out2 + n * 3, out1 + m * 3);
+      for (int k = 0; k < 2; ++k) out1[m * 2 + k] = out2[n * 2 + k] = in[j * 2 + k] + (in[i * 2 + k] - in[j * 2 + k]) * s;
       ++m;
       ++n;
       if (d[i] > 0) {
-        rcVcopy(out1 + m * 3, in + i * 3);
+        out1[m * 2] = in[i * 2];
+        out1[m * 2 + 1] = in[i * 2 + 1];
         ++m;
       } else if (d[i] < 0) {
-        rcVcopy(out2 + n * 3, in + i * 3);
+        out2[n * 2] = in[i * 2];
+        out2[n * 2 + 1] = in[i * 2 + 1];
         ++n;
       }
     } else {
       if (d[i] >= 0) {
-        rcVcopy(out1 + m * 3, in + i * 3);
+        out1[m * 2] = in[i * 2];
+        out1[m * 2 + 1] = in[i * 2 + 1];
         ++m;
         if (d[i] != 0) continue;
       }
-      rcVcopy(out2 + n * 3, in + i * 3);
+      out2[n * 2] = in[i * 2];
+      out2[n * 2 + 1] = in[i * 2 + 1];
       ++n;
     }
   }
@@ -92,81 +154,188 @@ void DividePoly(const float* in, int nin, float* out1, int* nout1, float* out2, 
   *nout2 = n;
 }
 
-// A level triangle, row by row as Recast clips it. Within a row the clipped polygon is convex
-// and spans [minX, maxX]; every column strictly between the first and the last lies wholly
-// inside that span, so it overlaps the polygon with positive area and gets the span without
-// being clipped. The first and last columns are clipped to decide, as Recast decides.
-bool RasterizeLevel(rcContext& ctx, const float* v0, const float* v1, const float* v2, unsigned char area,
-                    rcHeightfield& hf, int flagMergeThr) {
+struct TriangleBox {
+  float min[3], max[3];
+  TriangleBox(const float* v0, const float* v1, const float* v2) {
+    rcVcopy(min, v0);
+    rcVcopy(max, v0);
+    rcVmin(min, v1);
+    rcVmin(min, v2);
+    rcVmax(max, v1);
+    rcVmax(max, v2);
+  }
+  bool Misses(const rcHeightfield& hf) const {
+    return min[0] > hf.bmax[0] || max[0] < hf.bmin[0] || min[2] > hf.bmax[2] || max[2] < hf.bmin[2] ||
+           min[1] > hf.bmax[1] || max[1] < hf.bmin[1];
+  }
+};
+
+int Cell(float v, float origin, float ics, int count) {
+  return rcClamp(static_cast<int>((v - origin) * ics), 0, count - 1);
+}
+
+// How many corners the part of a convex polygon (two coordinates a corner) at or below the line
+// `axis` = x has when DividePoly splits it off, counted as DividePoly makes them: a crossing
+// edge gives its crossing point, and then its end when that lies strictly below the line; any
+// other edge gives its end when that lies at or below the line.
+int CountBelow(const float* in, int nin, float x, int axis) {
+  int m = 0;
+  bool inj = x - in[(nin - 1) * 2 + axis] >= 0;
+  for (int i = 0; i < nin; ++i) {
+    const float d = x - in[i * 2 + axis];
+    const bool ini = d >= 0;
+    m += ini != inj ? 1 + (d > 0 ? 1 : 0) : (ini ? 1 : 0);
+    inj = ini;
+  }
+  return m;
+}
+
+// A level triangle (corners as x, z), row by row as Recast clips it. Within a row the clipped
+// polygon is convex and spans [minX, maxX]; every column strictly between the first and the last
+// lies wholly inside that span, so it overlaps the polygon with positive area and gets the span
+// without being clipped. The first and last columns are clipped to decide, as Recast decides: a
+// column gets the span when its piece of the row keeps three corners.
+bool RasterizeLevel(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
+                    int mergeThr) {
+  const TriangleBox tb(v0, v1, v2);
+  if (tb.Misses(hf)) return true;
   const float* bmin = hf.bmin;
-  const float* bmax = hf.bmax;
   const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
   const int w = hf.width, h = hf.height;
-  float tmin[3], tmax[3];
-  rcVcopy(tmin, v0);
-  rcVcopy(tmax, v0);
-  rcVmin(tmin, v1);
-  rcVmin(tmin, v2);
-  rcVmax(tmax, v1);
-  rcVmax(tmax, v2);
-  if (tmin[0] > bmax[0] || tmax[0] < bmin[0] || tmin[2] > bmax[2] || tmax[2] < bmin[2] || tmin[1] > bmax[1] ||
-      tmax[1] < bmin[1])
-    return true;
-  const float y = v0[1] - bmin[1];
-  if (y < 0 || y > bmax[1] - bmin[1]) return true;
-  const auto ismin = static_cast<unsigned short>(rcClamp(static_cast<int>(std::floor(y * ich)), 0, RC_SPAN_MAX_HEIGHT));
-  const auto ismax = static_cast<unsigned short>(
-      rcClamp(static_cast<int>(std::ceil(y * ich)), static_cast<int>(ismin) + 1, RC_SPAN_MAX_HEIGHT));
+  unsigned smin = 0, smax = 0;
+  if (!SpanCells(hf, v0[1], v0[1], ich, &smin, &smax)) return true;
 
-  const int y0 = rcClamp(static_cast<int>((tmin[2] - bmin[2]) * ics), 0, h - 1);
-  const int y1 = rcClamp(static_cast<int>((tmax[2] - bmin[2]) * ics), 0, h - 1);
-  float buf[7 * 3 * 4];
-  float *in = buf, *inrow = buf + 7 * 3, *p1 = inrow + 7 * 3, *p2 = p1 + 7 * 3;
-  rcVcopy(&in[0], v0);
-  rcVcopy(&in[3], v1);
-  rcVcopy(&in[6], v2);
+  const int z0 = Cell(tb.min[2], bmin[2], ics, h), z1 = Cell(tb.max[2], bmin[2], ics, h);
+  float buf[7 * 2 * 4];
+  float *in = buf, *inrow = buf + 7 * 2, *p1 = inrow + 7 * 2, *p2 = p1 + 7 * 2;
+  const float* corners[3] = {v0, v1, v2};
+  for (int i = 0; i < 3; ++i) {
+    in[i * 2] = corners[i][0];
+    in[i * 2 + 1] = corners[i][2];
+  }
   int nvrow = 0, nvIn = 3;
-  for (int z = y0; z <= y1; ++z) {
+  for (int z = z0; z <= z1; ++z) {
     const float cz = bmin[2] + static_cast<float>(z) * cs;
-    DividePoly(in, nvIn, inrow, &nvrow, p1, &nvIn, cz + cs, 2);
+    DividePoly(in, nvIn, inrow, &nvrow, p1, &nvIn, cz + cs, 1);
     std::swap(in, p1);
     if (nvrow < 3) continue;
     float minX = inrow[0], maxX = inrow[0];
     for (int i = 1; i < nvrow; ++i) {
-      minX = std::min(minX, inrow[i * 3]);
-      maxX = std::max(maxX, inrow[i * 3]);
+      minX = std::min(minX, inrow[i * 2]);
+      maxX = std::max(maxX, inrow[i * 2]);
     }
-    const int x0 = rcClamp(static_cast<int>((minX - bmin[0]) * ics), 0, w - 1);
-    const int x1 = rcClamp(static_cast<int>((maxX - bmin[0]) * ics), 0, w - 1);
-    int nv = 0, nv2 = nvrow;
-    // The first column, clipped; what is left of the row lies right of it.
-    DividePoly(inrow, nv2, p1, &nv, p2, &nv2, bmin[0] + static_cast<float>(x0) * cs + cs, 0);
-    std::swap(inrow, p2);
-    if (nv >= 3 && !rcAddSpan(&ctx, hf, x0, z, ismin, ismax, area, flagMergeThr)) return false;
+    const int x0 = Cell(minX, bmin[0], ics, w), x1 = Cell(maxX, bmin[0], ics, w);
+    if (CountBelow(inrow, nvrow, bmin[0] + static_cast<float>(x0) * cs + cs, 0) >= 3 &&
+        !AddSpan(hf, x0, z, smin, smax, area, mergeThr))
+      return false;
     if (x1 == x0) continue;
     for (int x = x0 + 1; x < x1; ++x)
-      if (!rcAddSpan(&ctx, hf, x, z, ismin, ismax, area, flagMergeThr)) return false;
-    // The last column: the rest of the row from its left edge on, clipped at its right edge.
+      if (!AddSpan(hf, x, z, smin, smax, area, mergeThr)) return false;
+    // The last column: the row from its left edge on, clipped at its right edge.
     const float cx = bmin[0] + static_cast<float>(x1) * cs;
-    int nleft = 0;
-    DividePoly(inrow, nv2, p1, &nleft, p2, &nv2, cx, 0);
-    DividePoly(p2, nv2, p1, &nv, inrow, &nleft, cx + cs, 0);
-    if (nv >= 3 && !rcAddSpan(&ctx, hf, x1, z, ismin, ismax, area, flagMergeThr)) return false;
+    int nleft = 0, nright = 0;
+    DividePoly(inrow, nvrow, p1, &nleft, p2, &nright, cx, 0);
+    if (CountBelow(p2, nright, cx + cs, 0) >= 3 && !AddSpan(hf, x1, z, smin, smax, area, mergeThr)) return false;
+  }
+  return true;
+}
+
+// The lowest and highest of a polygon's second coordinates.
+void HeightRange(const float* poly, int n, float* lo, float* hi) {
+  *lo = *hi = poly[1];
+  for (int i = 1; i < n; ++i) {
+    *lo = std::min(*lo, poly[i * 2 + 1]);
+    *hi = std::max(*hi, poly[i * 2 + 1]);
+  }
+}
+
+// An upright triangle in the plane x = c (corners as z, y). Every polygon clipped from it keeps
+// x = c, so Recast gives it one column, the one holding c, and keeps every row's piece whole
+// there, or none when c lies past that column's far edge; each row's span is its piece's height.
+bool RasterizeWallX(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
+                    int mergeThr) {
+  const TriangleBox tb(v0, v1, v2);
+  if (tb.Misses(hf)) return true;
+  const float* bmin = hf.bmin;
+  const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
+  const float c = v0[0];
+  const int x = Cell(c, bmin[0], ics, hf.width);
+  if ((bmin[0] + static_cast<float>(x) * cs + cs) - c < 0) return true;
+
+  const int z0 = Cell(tb.min[2], bmin[2], ics, hf.height), z1 = Cell(tb.max[2], bmin[2], ics, hf.height);
+  float buf[7 * 2 * 3];
+  float *in = buf, *row = buf + 7 * 2, *rest = row + 7 * 2;
+  const float* corners[3] = {v0, v1, v2};
+  for (int i = 0; i < 3; ++i) {
+    in[i * 2] = corners[i][2];
+    in[i * 2 + 1] = corners[i][1];
+  }
+  int nrow = 0, nIn = 3;
+  for (int z = z0; z <= z1; ++z) {
+    DividePoly(in, nIn, row, &nrow, rest, &nIn, bmin[2] + static_cast<float>(z) * cs + cs, 0);
+    std::swap(in, rest);
+    if (nrow < 3) continue;
+    float lo = 0, hi = 0;
+    HeightRange(row, nrow, &lo, &hi);
+    unsigned smin = 0, smax = 0;
+    if (SpanCells(hf, lo, hi, ich, &smin, &smax) && !AddSpan(hf, x, z, smin, smax, area, mergeThr)) return false;
+  }
+  return true;
+}
+
+// An upright triangle in the plane z = c (corners as x, y): Recast gives it one row, the one
+// holding c, whole or not at all as above, and clips it column by column along that row.
+bool RasterizeWallZ(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
+                    int mergeThr) {
+  const TriangleBox tb(v0, v1, v2);
+  if (tb.Misses(hf)) return true;
+  const float* bmin = hf.bmin;
+  const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
+  const float c = v0[2];
+  const int z = Cell(c, bmin[2], ics, hf.height);
+  if ((bmin[2] + static_cast<float>(z) * cs + cs) - c < 0) return true;
+
+  float buf[7 * 2 * 3];
+  float *row = buf, *col = buf + 7 * 2, *rest = col + 7 * 2;
+  const float* corners[3] = {v0, v1, v2};
+  for (int i = 0; i < 3; ++i) {
+    row[i * 2] = corners[i][0];
+    row[i * 2 + 1] = corners[i][1];
+  }
+  const int x0 = Cell(tb.min[0], bmin[0], ics, hf.width), x1 = Cell(tb.max[0], bmin[0], ics, hf.width);
+  int ncol = 0, nrow = 3;
+  for (int x = x0; x <= x1; ++x) {
+    DividePoly(row, nrow, col, &ncol, rest, &nrow, bmin[0] + static_cast<float>(x) * cs + cs, 0);
+    std::swap(row, rest);
+    if (ncol < 3) continue;
+    float lo = 0, hi = 0;
+    HeightRange(col, ncol, &lo, &hi);
+    unsigned smin = 0, smax = 0;
+    if (SpanCells(hf, lo, hi, ich, &smin, &smax) && !AddSpan(hf, x, z, smin, smax, area, mergeThr)) return false;
   }
   return true;
 }
 
 // In order, as rcRasterizeTriangles does: `tris` holds three vertex indices per triangle.
 bool RasterizeTriangles(rcContext& ctx, const float* verts, const int* tris, const unsigned char* areas, int ntris,
-                        rcHeightfield& hf, int flagMergeThr) {
+                        rcHeightfield& hf, int mergeThr) {
   for (int t = 0; t < ntris; ++t) {
     const float* a = &verts[tris[t * 3] * 3];
     const float* b = &verts[tris[t * 3 + 1] * 3];
     const float* c = &verts[tris[t * 3 + 2] * 3];
-    const bool level = a[1] == b[1] && a[1] == c[1];
-    const bool ok = level ? RasterizeLevel(ctx, a, b, c, areas[t], hf, flagMergeThr)
-                          : rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, flagMergeThr);
-    if (!ok) return false;
+    bool ok = true;
+    if (a[1] == b[1] && a[1] == c[1])
+      ok = RasterizeLevel(a, b, c, areas[t], hf, mergeThr);
+    else if (a[0] == b[0] && a[0] == c[0])
+      ok = RasterizeWallX(a, b, c, areas[t], hf, mergeThr);
+    else if (a[2] == b[2] && a[2] == c[2])
+      ok = RasterizeWallZ(a, b, c, areas[t], hf, mergeThr);
+    else
+      ok = rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, mergeThr);
+    if (!ok) {
+      ctx.log(RC_LOG_ERROR, "out of memory for spans");
+      return false;
+    }
   }
   return true;
 }

@@ -202,9 +202,10 @@ TEST_F(NavMeshTest, LongCourseIsOneSurfaceAcrossTileSeams) {
     }
 }
 
-// Level triangles are rasterised on a short path of our own: the surface must be the one Recast
-// gives for the same triangles a hair out of level.
-TEST_F(NavMeshTest, LevelTrianglesBakeTheSurfaceRecastGives) {
+// Level triangles and upright ones square to an axis (the faces of unturned boxes) are
+// rasterised on short paths of our own: the surface must be the one Recast gives for the same
+// triangles with one corner nudged a hair along every axis, which none of those paths takes.
+TEST_F(NavMeshTest, BoxFacesBakeTheSurfaceRecastGives) {
   NavMeshGeometry level;
   level.AddBox({0, -0.45f, 20}, Quaternion::Identity(), {kHalfWidth, 0.5f, 20}, true);         // top at 0.05
   level.AddBox({1.2f, 0.15f, 12}, Quaternion::Euler(0, 30, 0), {1.5f, 0.1f, 2.f}, true);       // a turned step
@@ -217,7 +218,7 @@ TEST_F(NavMeshTest, LevelTrianglesBakeTheSurfaceRecastGives) {
     Vector3 a = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3])];
     const Vector3 b = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + 1])];
     const Vector3 c = v[static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + 2])];
-    a.y += 1e-5f;  // no longer level, far too little to move a span
+    a += Vector3{1e-5f, 1e-5f, 1e-5f};  // neither level nor upright, far too little to move a span
     tilted.AddTriangle(a, b, c, level.IsWalkable(t));
   }
   for (const auto& vol : level.Volumes()) {
