@@ -400,6 +400,22 @@ struct Grid {
   int height = 0;
 };
 
+// A span's top is rounded up to the next whole cell, and a floor lying exactly on a cell
+// boundary still gets a cell of thickness, so the surface floats up to one cell above the floor:
+// a fifth of a metre at the level's cell height, plainly visible under an agent's feet. The
+// heightfield's floor is laid a hair above a multiple of the cell height (at or below the box's),
+// so floors at world heights on those multiples, the flat road at y = 0 among them, round up
+// onto themselves.
+Grid LayGrid(const NavBuildBox& box, const NavBuildSettings& s) {
+  const Vector3 lo = box.Min(), hi = box.Max();
+  const float slack = s.cellHeight * 0.01f;
+  const float floorY = std::floor((lo.y - slack) / s.cellHeight) * s.cellHeight + slack;
+  Grid grid{{lo.x, floorY, lo.z}, hi.y, 0, 0};
+  const float bmax[3] = {hi.x, hi.y, hi.z};
+  rcCalcGridSize(grid.bmin, bmax, s.cellSize, &grid.width, &grid.height);
+  return grid;
+}
+
 struct TileResult {
   std::string error;  // empty when the tile baked (with or without polygons)
   BakedTile tile;     // no data: nothing walkable in the tile
@@ -554,22 +570,12 @@ BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const N
   if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) return empty;
 
   const Vector3 lo = box.Min(), hi = box.Max();
-  // A span's top is rounded up to the next whole cell, and a floor lying exactly on a cell
-  // boundary still gets a cell of thickness, so the surface floats up to one cell above the
-  // floor: a fifth of a metre at the level's cell height, plainly visible under an agent's feet.
-  // The heightfield's floor is laid a hair above a multiple of the cell height (at or below the
-  // box's), so floors at world heights on those multiples, the flat road at y = 0 among them,
-  // round up onto themselves.
-  const float slack = s.cellHeight * 0.01f;
-  const float floorY = std::floor((lo.y - slack) / s.cellHeight) * s.cellHeight + slack;
-  Grid grid{{lo.x, floorY, lo.z}, hi.y, 0, 0};
-  const float bmax[3] = {hi.x, hi.y, hi.z};
-  rcCalcGridSize(grid.bmin, bmax, s.cellSize, &grid.width, &grid.height);
+  const Grid grid = LayGrid(box, s);
   if (grid.width <= 0 || grid.height <= 0) return empty;
   if (static_cast<long long>(grid.width) * grid.height > kMaxCells)
     return Failed("build box of " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
                   " cells is too large for the cell size");
-  if ((hi.y - floorY) / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
+  if ((hi.y - grid.bmin[1]) / s.cellHeight > static_cast<float>(RC_SPAN_MAX_HEIGHT))
     return Failed("build box is too tall for the cell height");
 
   const Bounds boxBounds{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
@@ -595,6 +601,34 @@ BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const N
   if (out.tiles.empty()) return empty;
   out.status = NavBuildStatus::Built;
   return out;
+}
+
+std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s,
+                                  bool recastOnly) {
+  std::vector<RasterSpan> spans;
+  const Grid grid = LayGrid(box, s);
+  if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return spans;
+  const Vector3 lo = box.Min(), hi = box.Max();
+  const Input in = Gather(geometry, {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}}, std::cos(s.agentMaxSlope * kDeg2Rad));
+  const float bmax[3] = {hi.x, grid.top, hi.z};
+  BakeContext ctx;
+  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, grid.width, grid.height, grid.bmin, bmax, s.cellSize, s.cellHeight))
+    return spans;
+  const int climb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+  const int ntris = static_cast<int>(in.areas.size());
+  if (recastOnly) {
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3), in.tris.data(),
+                              in.areas.data(), ntris, *hf, climb))
+      return spans;
+  } else if (!RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), ntris, *hf, climb)) {
+    return spans;
+  }
+  for (int z = 0; z < grid.height; ++z)
+    for (int x = 0; x < grid.width; ++x)
+      for (const rcSpan* sp = hf->spans[x + z * grid.width]; sp; sp = sp->next)
+        spans.push_back({x, z, static_cast<int>(sp->smin), static_cast<int>(sp->smax), static_cast<int>(sp->area)});
+  return spans;
 }
 
 }  // namespace eng::navdetail

@@ -40,4 +40,19 @@ inline constexpr int kNavTileCells = 256;
 
 BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings);
 
+// One span of a solid heightfield: its column, its lowest and highest cell and its area.
+struct RasterSpan {
+  int x = 0, z = 0;
+  int smin = 0, smax = 0;
+  int area = 0;
+  bool operator==(const RasterSpan&) const = default;
+};
+
+// The spans the geometry inside the box rasterises to, in one heightfield over the whole box
+// laid as a bake lays it, column by column and bottom up: through the bake's own short paths,
+// or with `recastOnly` every triangle through Recast's rasteriser. For tests that hold the one
+// to the other.
+std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuildBox& box,
+                                  const NavBuildSettings& settings, bool recastOnly);
+
 }  // namespace eng::navdetail
