@@ -340,6 +340,68 @@ bool RasterizeTriangles(rcContext& ctx, const float* verts, const int* tris, con
   return true;
 }
 
+// The erosion by the agent radius as rcErodeWalkableArea works it out (a span beside a missing
+// or unwalkable neighbour is at distance 0; a forward and a backward pass over the grid spread
+// distances of 2 a side and 3 a diagonal, a diagonal reached through the side neighbour's own
+// connection; spans nearer than twice the radius lose their area), for a compact heightfield
+// with at most one span a column, as a course's is. There the spans lie as the grid of cells, and
+// every neighbour is a fixed step away instead of a look-up through its column: the erosion was
+// a fifth of the bake. False, and nothing changed, when some column holds more than one span.
+bool ErodeSingleLayer(rcCompactHeightfield& chf, int radius) {
+  const int w = chf.width, n = chf.width * chf.height;
+  std::vector<int> span(static_cast<size_t>(n), -1);
+  std::vector<unsigned> con(static_cast<size_t>(n), 0);
+  std::vector<unsigned char> area(static_cast<size_t>(n), RC_NULL_AREA);
+  for (int c = 0; c < n; ++c) {
+    const rcCompactCell& cell = chf.cells[c];
+    if (cell.count > 1) return false;
+    if (cell.count == 0) continue;
+    span[c] = static_cast<int>(cell.index);
+    con[c] = chf.spans[cell.index].con;
+    area[c] = chf.areas[cell.index];
+  }
+  // Directions as Recast numbers them: 0 is -x, 1 is +z, 2 is +x, 3 is -z.
+  auto linked = [&](int c, int dir) { return ((con[c] >> (dir * 6)) & 0x3f) != RC_NOT_CONNECTED; };
+  std::vector<unsigned char> dist(static_cast<size_t>(n), 0xff);
+  for (int c = 0; c < n; ++c) {
+    if (span[c] < 0) continue;
+    const bool inside = area[c] != RC_NULL_AREA && linked(c, 0) && area[c - 1] != RC_NULL_AREA && linked(c, 1) &&
+                        area[c + w] != RC_NULL_AREA && linked(c, 2) && area[c + 1] != RC_NULL_AREA && linked(c, 3) &&
+                        area[c - w] != RC_NULL_AREA;
+    if (!inside) dist[c] = 0;
+  }
+  auto relax = [&](int c, int from, int step) {
+    const int d = std::min(dist[from] + step, 255);
+    if (d < dist[c]) dist[c] = static_cast<unsigned char>(d);
+  };
+  for (int c = 0; c < n; ++c) {
+    if (span[c] < 0) continue;
+    if (linked(c, 0)) {
+      relax(c, c - 1, 2);
+      if (linked(c - 1, 3)) relax(c, c - 1 - w, 3);
+    }
+    if (linked(c, 3)) {
+      relax(c, c - w, 2);
+      if (linked(c - w, 2)) relax(c, c - w + 1, 3);
+    }
+  }
+  for (int c = n - 1; c >= 0; --c) {
+    if (span[c] < 0) continue;
+    if (linked(c, 2)) {
+      relax(c, c + 1, 2);
+      if (linked(c + 1, 1)) relax(c, c + 1 + w, 3);
+    }
+    if (linked(c, 1)) {
+      relax(c, c + w, 2);
+      if (linked(c + w, 0)) relax(c, c + w - 1, 3);
+    }
+  }
+  const int threshold = radius * 2;
+  for (int c = 0; c < n; ++c)
+    if (span[c] >= 0 && dist[c] < threshold) chf.areas[span[c]] = RC_NULL_AREA;
+  return true;
+}
+
 struct Bounds {
   float min[3];
   float max[3];
@@ -499,7 +561,8 @@ TileResult BakeOne(const Input& in, const Grid& grid, const NavMeshGeometry& geo
     rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(vol.footprint.size()), vol.minY - s.cellHeight,
                          vol.maxY + s.cellHeight, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return TileFailed("could not erode the walkable area", ctx);
+  if (!ErodeSingleLayer(*chf, walkableRadius) && !rcErodeWalkableArea(&ctx, walkableRadius, *chf))
+    return TileFailed("could not erode the walkable area", ctx);
   // Monotone partitioning: a fraction of the watershed's cost (no distance field), and courses
   // are open, mostly straight areas where its long thin regions do no harm.
   if (!rcBuildRegionsMonotone(&ctx, *chf, border, static_cast<int>(s.minRegionArea / cellArea),
@@ -629,6 +692,40 @@ std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuil
       for (const rcSpan* sp = hf->spans[x + z * grid.width]; sp; sp = sp->next)
         spans.push_back({x, z, static_cast<int>(sp->smin), static_cast<int>(sp->smax), static_cast<int>(sp->area)});
   return spans;
+}
+
+std::vector<int> ErodedAreas(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s,
+                             bool recastOnly) {
+  std::vector<int> areas;
+  const Grid grid = LayGrid(box, s);
+  if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return areas;
+  const Vector3 lo = box.Min(), hi = box.Max();
+  const Input in = Gather(geometry, {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}}, std::cos(s.agentMaxSlope * kDeg2Rad));
+  const float bmax[3] = {hi.x, grid.top, hi.z};
+  const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+  const int climb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+  const int radius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+  BakeContext ctx;
+  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, grid.width, grid.height, grid.bmin, bmax, s.cellSize, s.cellHeight) ||
+      !RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), static_cast<int>(in.areas.size()), *hf,
+                          climb))
+    return areas;
+  rcFilterLowHangingWalkableObstacles(&ctx, climb, *hf);
+  if (s.filterLedges) rcFilterLedgeSpans(&ctx, walkableHeight, climb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *hf);
+  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, climb, *hf, *chf)) return areas;
+  for (const auto& vol : geometry.Volumes()) {
+    std::vector<float> outline;
+    for (Vector2 p : vol.footprint) outline.insert(outline.end(), {p.x, vol.minY, p.y});
+    rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(vol.footprint.size()), vol.minY - s.cellHeight,
+                         vol.maxY + s.cellHeight, RC_NULL_AREA, *chf);
+  }
+  const bool eroded = recastOnly ? rcErodeWalkableArea(&ctx, radius, *chf) : ErodeSingleLayer(*chf, radius);
+  if (!eroded) return areas;
+  areas.assign(chf->areas, chf->areas + chf->spanCount);
+  return areas;
 }
 
 }  // namespace eng::navdetail

@@ -55,4 +55,11 @@ struct RasterSpan {
 std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuildBox& box,
                                   const NavBuildSettings& settings, bool recastOnly);
 
+// The area of every span of the compact heightfield over the whole box, laid and filtered as a
+// bake does, after the erosion by the agent radius: the bake's own erosion, or with
+// `recastOnly` Recast's. Empty when the bake's own erosion declines the heightfield (a column
+// with more than one span) and leaves it to Recast's.
+std::vector<int> ErodedAreas(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings,
+                             bool recastOnly);
+
 }  // namespace eng::navdetail
