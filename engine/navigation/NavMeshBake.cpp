@@ -240,77 +240,43 @@ bool RasterizeLevel(const float* v0, const float* v1, const float* v2, unsigned 
   return true;
 }
 
-// The lowest and highest of a polygon's second coordinates.
-void HeightRange(const float* poly, int n, float* lo, float* hi) {
-  *lo = *hi = poly[1];
-  for (int i = 1; i < n; ++i) {
-    *lo = std::min(*lo, poly[i * 2 + 1]);
-    *hi = std::max(*hi, poly[i * 2 + 1]);
-  }
-}
-
-// An upright triangle in the plane x = c (corners as z, y). Every polygon clipped from it keeps
-// x = c, so Recast gives it one column, the one holding c, and keeps every row's piece whole
-// there, or none when c lies past that column's far edge; each row's span is its piece's height.
-bool RasterizeWallX(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
-                    int mergeThr) {
+// An upright triangle in a plane square to x or to z: `fixed` (0 or 2) is the coordinate every
+// corner shares, and the corners are taken as (the other horizontal coordinate, y). Every
+// polygon clipped from it keeps that coordinate, so Recast gives it the one line of cells that
+// holds the plane, and each piece whole, or nothing when the plane lies past that line's far
+// edge; along the line it clips cell by cell, as this does, and each piece's height is its span.
+bool RasterizeWall(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
+                   int mergeThr, int fixed) {
   const TriangleBox tb(v0, v1, v2);
   if (tb.Misses(hf)) return true;
+  const int along = 2 - fixed;
+  const int fixedCells = fixed == 0 ? hf.width : hf.height, alongCells = fixed == 0 ? hf.height : hf.width;
   const float* bmin = hf.bmin;
   const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
-  const float c = v0[0];
-  const int x = Cell(c, bmin[0], ics, hf.width);
-  if ((bmin[0] + static_cast<float>(x) * cs + cs) - c < 0) return true;
+  const float c = v0[fixed];
+  const int line = Cell(c, bmin[fixed], ics, fixedCells);
+  if ((bmin[fixed] + static_cast<float>(line) * cs + cs) - c < 0) return true;
 
-  const int z0 = Cell(tb.min[2], bmin[2], ics, hf.height), z1 = Cell(tb.max[2], bmin[2], ics, hf.height);
   float buf[7 * 2 * 3];
-  float *in = buf, *row = buf + 7 * 2, *rest = row + 7 * 2;
+  float *in = buf, *piece = buf + 7 * 2, *rest = piece + 7 * 2;
   const float* corners[3] = {v0, v1, v2};
   for (int i = 0; i < 3; ++i) {
-    in[i * 2] = corners[i][2];
+    in[i * 2] = corners[i][along];
     in[i * 2 + 1] = corners[i][1];
   }
-  int nrow = 0, nIn = 3;
-  for (int z = z0; z <= z1; ++z) {
-    DividePoly(in, nIn, row, &nrow, rest, &nIn, bmin[2] + static_cast<float>(z) * cs + cs, 0);
+  const int k0 = Cell(tb.min[along], bmin[along], ics, alongCells), k1 = Cell(tb.max[along], bmin[along], ics, alongCells);
+  int npiece = 0, nIn = 3;
+  for (int k = k0; k <= k1; ++k) {
+    DividePoly(in, nIn, piece, &npiece, rest, &nIn, bmin[along] + static_cast<float>(k) * cs + cs, 0);
     std::swap(in, rest);
-    if (nrow < 3) continue;
-    float lo = 0, hi = 0;
-    HeightRange(row, nrow, &lo, &hi);
+    if (npiece < 3) continue;
+    float lo = piece[1], hi = piece[1];
+    for (int i = 1; i < npiece; ++i) {
+      lo = std::min(lo, piece[i * 2 + 1]);
+      hi = std::max(hi, piece[i * 2 + 1]);
+    }
     unsigned smin = 0, smax = 0;
-    if (SpanCells(hf, lo, hi, ich, &smin, &smax) && !AddSpan(hf, x, z, smin, smax, area, mergeThr)) return false;
-  }
-  return true;
-}
-
-// An upright triangle in the plane z = c (corners as x, y): Recast gives it one row, the one
-// holding c, whole or not at all as above, and clips it column by column along that row.
-bool RasterizeWallZ(const float* v0, const float* v1, const float* v2, unsigned char area, rcHeightfield& hf,
-                    int mergeThr) {
-  const TriangleBox tb(v0, v1, v2);
-  if (tb.Misses(hf)) return true;
-  const float* bmin = hf.bmin;
-  const float cs = hf.cs, ics = 1.f / hf.cs, ich = 1.f / hf.ch;
-  const float c = v0[2];
-  const int z = Cell(c, bmin[2], ics, hf.height);
-  if ((bmin[2] + static_cast<float>(z) * cs + cs) - c < 0) return true;
-
-  float buf[7 * 2 * 3];
-  float *row = buf, *col = buf + 7 * 2, *rest = col + 7 * 2;
-  const float* corners[3] = {v0, v1, v2};
-  for (int i = 0; i < 3; ++i) {
-    row[i * 2] = corners[i][0];
-    row[i * 2 + 1] = corners[i][1];
-  }
-  const int x0 = Cell(tb.min[0], bmin[0], ics, hf.width), x1 = Cell(tb.max[0], bmin[0], ics, hf.width);
-  int ncol = 0, nrow = 3;
-  for (int x = x0; x <= x1; ++x) {
-    DividePoly(row, nrow, col, &ncol, rest, &nrow, bmin[0] + static_cast<float>(x) * cs + cs, 0);
-    std::swap(row, rest);
-    if (ncol < 3) continue;
-    float lo = 0, hi = 0;
-    HeightRange(col, ncol, &lo, &hi);
-    unsigned smin = 0, smax = 0;
+    const int x = fixed == 0 ? line : k, z = fixed == 0 ? k : line;
     if (SpanCells(hf, lo, hi, ich, &smin, &smax) && !AddSpan(hf, x, z, smin, smax, area, mergeThr)) return false;
   }
   return true;
@@ -327,9 +293,9 @@ bool RasterizeTriangles(rcContext& ctx, const float* verts, const int* tris, con
     if (a[1] == b[1] && a[1] == c[1])
       ok = RasterizeLevel(a, b, c, areas[t], hf, mergeThr);
     else if (a[0] == b[0] && a[0] == c[0])
-      ok = RasterizeWallX(a, b, c, areas[t], hf, mergeThr);
+      ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 0);
     else if (a[2] == b[2] && a[2] == c[2])
-      ok = RasterizeWallZ(a, b, c, areas[t], hf, mergeThr);
+      ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 2);
     else
       ok = rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, mergeThr);
     if (!ok) {
