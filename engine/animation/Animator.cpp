@@ -147,11 +147,24 @@ void Animator::DeliverEvents() {
 void Animator::MoveRoot() {
   Ref<Animator> self(this);
   GameObject& go = gameObject();
-  Snapshot comps(go);
+  // The components as they are now, by address: none of them is freed while this animator
+  // lives (a component's memory goes at the end of the frame, or with its whole object, which
+  // takes this animator with it), so `self` is the one reference to check. One destroyed in
+  // between is no longer active and enabled and is skipped; one added in between is not called.
+  const auto& all = go.components();
+  const size_t count = all.size();
+  std::array<Component*, 8> few;
+  std::vector<Component*> many;
+  Component** list = few.data();
+  if (count > few.size()) {
+    many.resize(count);
+    list = many.data();
+  }
+  for (size_t i = 0; i < count; ++i) list[i] = all[i].get();
   bool handled = false;
-  for (Ref<Component>& r : comps) {
-    Component* c = r.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c->isActiveAndEnabled()) continue;
     handled = handled || HandlesRootMotion(*c);
     c->OnAnimatorMove();
     if (!self) return;

@@ -2,6 +2,7 @@
 // motion moves the object or is handed to a component that takes it over.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,61 @@ TEST_F(AnimatorFixture, HandlerTakesRootMotionOverAndOthersOnlyWatch) {
   engine.RunFrames(30);
   EXPECT_EQ(body.calls, 30) << "a disabled handler is not called";
   EXPECT_NEAR(handled.transform().position().z, 1.f, 1e-3f) << "and no longer takes the motion over";
+}
+
+// Acts on its own object from inside the root-motion step.
+class MoveMeddler : public Component {
+ public:
+  ENG_COMPONENT(MoveMeddler)
+  std::function<void()> act;
+  void OnAnimatorMove() override {
+    if (auto a = std::move(act)) a();
+  }
+};
+
+// Counts its root-motion calls somewhere that outlives it.
+class OutlivedWatcher : public Component {
+ public:
+  ENG_COMPONENT(OutlivedWatcher)
+  int* calls = nullptr;
+  void OnAnimatorMove() override { ++*calls; }
+};
+
+// Handlers that change the object during the root-motion step: the step goes over the
+// components the object had when it began, skips those switched off or destroyed meanwhile,
+// calls none added meanwhile, and stops when the object goes.
+TEST_F(AnimatorFixture, RootMotionStepSeesTheComponentsAsTheyWereWhenItBegan) {
+  for (int extra : {0, 10}) {  // the usual handful, and more than fit on the stack
+    SCOPED_TRACE(extra);
+    GameObject& go = Walker();
+    for (int i = 0; i < extra; ++i) go.AddComponent<MoveWatcher>();
+    MoveMeddler& meddler = go.AddComponent<MoveMeddler>();
+    MoveWatcher& switchedOff = go.AddComponent<MoveWatcher>();
+    int destroyedCalls = 0;
+    OutlivedWatcher& destroyed = go.AddComponent<OutlivedWatcher>();
+    destroyed.calls = &destroyedCalls;
+    MoveWatcher* added = nullptr;
+    meddler.act = [&] {
+      switchedOff.SetEnabled(false);
+      Destroy(&destroyed);
+      added = &go.AddComponent<MoveWatcher>();
+    };
+    engine.Frame();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(switchedOff.calls, 0);
+    EXPECT_EQ(destroyedCalls, 1) << "destroyed at the end of the frame, so still called in it";
+    EXPECT_EQ(added->calls, 0) << "not one of the components the step began with";
+    engine.Frame();
+    EXPECT_EQ(added->calls, 1);
+
+    int afterCalls = 0;
+    go.AddComponent<OutlivedWatcher>().calls = &afterCalls;
+    Ref<GameObject> ref(&go);
+    meddler.act = [&] { DestroyImmediate(&go); };
+    engine.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(afterCalls, 0) << "gone in the middle of the step, which stopped there";
+  }
 }
 
 TEST_F(AnimatorFixture, EventsReachComponentsByNameOnTheirFrames) {
