@@ -54,11 +54,35 @@ ColliderDef Collider::Definition() const {
   return def;
 }
 
+bool Collider::FoundBodyStillHolds() const {
+  if (foundEpoch_ != Rigidbody::StateEpoch()) return false;
+  const Transform* p = transform().parent();
+  for (uint8_t i = 0; i < foundChainLength_; ++i, p = p->parent())
+    if (p != foundChain_[i]) return false;
+  // Without a body the walk went to the root, which must still be the root.
+  return foundBody_ || !p;
+}
+
 Rigidbody* Collider::FindBody() const {
-  for (const Transform* t = &transform(); t; t = t->parent())
-    if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId())
-      return body;
-  return nullptr;
+  if (FoundBodyStillHolds()) return foundBody_;
+  Rigidbody* found = nullptr;
+  size_t parents = 0;
+  bool cacheable = true;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (t != &transform()) {
+      if (parents < foundChain_.size()) foundChain_[parents] = t;
+      else cacheable = false;
+      ++parents;
+    }
+    if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId()) {
+      found = body;
+      break;
+    }
+  }
+  foundBody_ = found;
+  foundChainLength_ = static_cast<uint8_t>(cacheable ? parents : 0);
+  foundEpoch_ = cacheable ? Rigidbody::StateEpoch() : 0;
+  return found;
 }
 
 void Collider::OnEnable() {
@@ -112,13 +136,14 @@ void Collider::SyncToWorld(PhysicsWorld& world) {
   if (!id_ || !isActiveAndEnabled()) return;
   Rigidbody* body = FindBody();
   const BodyId want = body ? body->bodyId() : BodyId{};
-  Vector3 position = transform().position();
-  Quaternion rotation = transform().rotation();
-  if (body) {
+  Vector3 position;
+  Quaternion rotation;
+  if (!body) {
+    position = transform().position();
+    rotation = transform().rotation();
+  } else {
     // Composed from the local values up to the body's object, so a pose that did not change
     // reads back bit for bit the same however far the body has travelled.
-    position = {};
-    rotation = {};
     const Transform& bodyTransform = body->transform();
     for (const Transform* t = &transform(); t != &bodyTransform; t = t->parent()) {
       position = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), position);

@@ -3,6 +3,9 @@
 // is part of that body; without one it is static and follows its object wherever it is moved.
 // Its layer is its object's layer. A trigger volume reports contacts and pushes nothing.
 // BoxCollider, SphereCollider and CapsuleCollider give the shape.
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -67,6 +70,13 @@ class Collider : public Component {
   Vector3 lastScale_ = Vector3::One();
   int lastLayer_ = 0;
   uint64_t lastGroup_ = 0;
+  // FindBody's last answer and the parents it walked (up to the body's object, or to the root
+  // when there is none); it holds while no body changed state and every parent is the same.
+  mutable Rigidbody* foundBody_ = nullptr;
+  mutable uint64_t foundEpoch_ = 0;
+  mutable std::array<const Transform*, 6> foundChain_{};
+  mutable uint8_t foundChainLength_ = 0;
+  bool FoundBodyStillHolds() const;
   mutable const Transform* groupParent_ = nullptr;
   mutable bool groupKnown_ = false;
   mutable uint64_t group_ = 0;

@@ -15,7 +15,10 @@ bool SameRotation(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot
 
 }  // namespace
 
-Rigidbody::~Rigidbody() { Release(); }
+Rigidbody::~Rigidbody() {
+  Release();
+  BodiesChanged();
+}
 
 PhysicsWorld* Rigidbody::World() const {
   PhysicsSystem* sys = PhysicsSystem::Find();
@@ -138,6 +141,7 @@ void Rigidbody::OnEnable() {
     world.SetBodyPose(id_, lastPosition_, lastRotation_);
     world.SetBodyEnabled(id_, true);
   }
+  BodiesChanged();
   snap_ = false;
   // Colliders that woke before this body join it now rather than at the next step.
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>())
@@ -145,10 +149,14 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
+  BodiesChanged();
   if (PhysicsWorld* w = World()) w->SetBodyEnabled(id_, false);
 }
 
-void Rigidbody::OnDestroy() { Release(); }
+void Rigidbody::OnDestroy() {
+  Release();
+  BodiesChanged();
+}
 
 void Rigidbody::Release() {
   if (!id_) return;
@@ -158,6 +166,7 @@ void Rigidbody::Release() {
     sys->Unregister(*this);
   }
   id_ = {};
+  BodiesChanged();
 }
 
 void Rigidbody::SyncToWorld(PhysicsWorld& world) {

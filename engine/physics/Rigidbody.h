@@ -5,6 +5,8 @@
 // it meets on the way. Moving the object of a simulated body from outside teleports the body.
 // Switched off (or its object deactivated) it leaves the world and keeps its velocity; switched
 // on again it starts from its object's pose.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -54,6 +56,9 @@ class Rigidbody final : public Component {
   bool IsSleeping() const;
 
   BodyId bodyId() const { return id_; }
+  // Changes whenever any body joins or leaves the world, is switched on or off, or goes: what a
+  // collider's search for its body found holds while this stays the same.
+  static uint64_t StateEpoch() { return stateEpoch_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -66,6 +71,8 @@ class Rigidbody final : public Component {
  private:
   PhysicsWorld* World() const;
   void Release();
+  static void BodiesChanged() { ++stateEpoch_; }
+  static inline uint64_t stateEpoch_ = 1;
 
   BodyDef def_;
   BodyId id_;

@@ -193,5 +193,63 @@ TEST_F(RigidbodyTest, AddingABodyLaterGathersTheCollidersAndRemovingItLeavesThem
   EXPECT_EQ(crate.transform().position().y, y) << "static again where it was";
 }
 
+// The body a collider belongs to follows every change that can move it to another: a body
+// added, switched off or on, or destroyed on the way up, and the collider moved under another
+// parent, also through a chain deeper than the collider remembers.
+TEST_F(RigidbodyTest, ColliderFollowsTheNearestBodyThroughEveryChangeAbove) {
+  GameObject& crate = BodyObject("Crate", {0, 5, 0}, true);
+  GameObject& arm = GameObject::Create("Arm", crate.transform());
+  GameObject& hand = GameObject::Create("Hand", arm.transform());
+  BoxCollider& box = hand.AddComponent<BoxCollider>();
+  GameObject& other = BodyObject("Other", {10, 5, 0}, true);
+  GameObject* deep = &other;
+  for (int i = 0; i < 8; ++i) deep = &GameObject::Create("Link" + std::to_string(i), deep->transform());
+  Rigidbody* crateBody = crate.GetComponent<Rigidbody>();
+  Rigidbody* otherBody = other.GetComponent<Rigidbody>();
+  Rigidbody* armBody = nullptr;
+  Rigidbody* linkBody = nullptr;
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<Rigidbody*()> expected;
+  };
+  const std::vector<Change> changes = {
+      {"at first", [] {}, [&] { return crateBody; }},
+      {"a body added between",
+       [&] {
+         armBody = &arm.AddComponent<Rigidbody>();
+         armBody->SetIsKinematic(true);
+       },
+       [&] { return armBody; }},
+      {"that body switched off", [&] { armBody->SetEnabled(false); }, [&] { return crateBody; }},
+      {"the top body switched off too", [&] { crateBody->SetEnabled(false); }, [] { return nullptr; }},
+      {"the top body on again", [&] { crateBody->SetEnabled(true); }, [&] { return crateBody; }},
+      {"the arm's object off and on", [&] { arm.SetActive(false); arm.SetActive(true); }, [&] { return crateBody; }},
+      {"moved under a chain deeper than remembered", [&] { hand.transform().SetParent(&deep->transform()); },
+       [&] { return otherBody; }},
+      {"a body added near the bottom of it",
+       [&] {
+         linkBody = &deep->transform().parent()->gameObject().AddComponent<Rigidbody>();
+         linkBody->SetIsKinematic(true);
+       },
+       [&] { return linkBody; }},
+      {"that body destroyed", [&] { Destroy(linkBody); }, [&] { return otherBody; }},
+      {"the chain's top body destroyed", [&] { Destroy(otherBody); }, [] { return nullptr; }},
+      {"back under the arm", [&] { hand.transform().SetParent(&arm.transform()); }, [&] { return crateBody; }},
+      {"the arm's body on again", [&] { armBody->SetEnabled(true); }, [&] { return armBody; }},
+      {"the hand made a root", [&] { hand.transform().SetParent(nullptr); }, [] { return nullptr; }},
+      {"a body on the hand itself", [&] { hand.AddComponent<Rigidbody>().SetIsKinematic(true); },
+       [&] { return hand.GetComponent<Rigidbody>(); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    Steps(2);  // a destroyed body goes at the end of the frame, after that frame's step
+    Rigidbody* want = c.expected();
+    EXPECT_EQ(box.FindBody(), want) << c.what;
+    EXPECT_EQ(box.attachedRigidbody(), want) << c.what << ": the world record";
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
