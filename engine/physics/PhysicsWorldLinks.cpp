@@ -149,6 +149,7 @@ void PhysicsWorld::Impl::ApplyBodyProperties(BodyRec& b) {
 void PhysicsWorld::Impl::UnlinkBody(BodyRec& b) {
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
+  b.triggerObjects = false;
   for (ColliderId cid : b.colliders) {
     ColliderRec& c = *colliders.Get(cid);
     if (c.objectInWorld) world.removeCollisionObject(c.object.get());
@@ -188,11 +189,14 @@ void PhysicsWorld::Impl::LinkBody(BodyId id) {
     PrepareObject(c);
     world.addCollisionObject(c.object.get());
     c.objectInWorld = true;
+    b.triggerObjects = true;
   }
   for (JointId j : b.joints) UpdateJointLink(j);
 }
 
 void PhysicsWorld::Impl::MoveTriggers(BodyRec& b, bool updateAabbs) {
+  // Most bodies have none: their colliders are all parts of the body's own shape.
+  if (!b.triggerObjects) return;
   const btTransform& bt = b.body->getWorldTransform();
   for (ColliderId cid : b.colliders) {
     ColliderRec& c = *colliders.Get(cid);

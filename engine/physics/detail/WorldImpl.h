@@ -45,6 +45,7 @@ struct BodyRec {
   uint32_t solidLayers = 0;           // layers of the compound's children
   uint32_t hitLayers = 0;             // layers those collide with
   bool inWorld = false;
+  bool triggerObjects = false;        // some of its colliders are triggers with objects of their own
   btVector3 stepLinearVelocity{0, 0, 0};
   btVector3 stepAngularVelocity{0, 0, 0};
 };

@@ -251,6 +251,29 @@ TEST_F(ContactsTest, SwitchingTriggerToSolidChangesTheKindOfContact) {
   EXPECT_EQ(CountNow(ContactKind::CollisionEnter, ground, shape), 1);
 }
 
+// A trigger carried by a kinematic body goes wherever the body is moved: one that was solid
+// when the body was made, and again after it was solid in between.
+TEST_F(ContactsTest, TriggerOnAKinematicBodyGoesWhereTheBodyIsMoved) {
+  ColliderId ground = Ground();
+  BodyId carrier = Body({0, 5, 0}, true);
+  ColliderId shape = Sphere(carrier, 0.25f);
+  world.Step(kDt);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    world.SetTrigger(shape, true);
+    world.Step(kDt);
+    EXPECT_EQ(CountNow(ContactKind::TriggerEnter, ground, shape), 0) << "high above the ground";
+    world.MoveKinematic(carrier, {3, 0.1f, 0}, {});
+    world.Step(kDt);
+    EXPECT_EQ(CountNow(ContactKind::TriggerEnter, ground, shape), 1) << "carried down onto it";
+    world.MoveKinematic(carrier, {3, 5, 0}, {});
+    world.Step(kDt);
+    EXPECT_EQ(CountNow(ContactKind::TriggerExit, ground, shape), 1) << "and up again";
+    world.SetTrigger(shape, false);
+    world.Step(kDt);
+  }
+}
+
 TEST_F(ContactsTest, LayerMatrixDecidesWhatMeets) {
   ColliderId ground = Ground(7);
   BodyId ball = Body({0, 1, 0});
