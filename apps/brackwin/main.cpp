@@ -178,8 +178,31 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
   return p;
 }
 
+// The process's memory: resident now and at its peak (the kernel's figures), and the heap the
+// allocator holds, in use and in all. Zero where the system does not tell.
+struct MemoryFigures {
+  double residentMb = 0, peakMb = 0, heapUsedMb = 0, heapMb = 0;
+};
+
+MemoryFigures ReadMemory() {
+  MemoryFigures m;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      long kb = 0;
+      if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) m.residentMb = kb / 1024.0;
+      else if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) m.peakMb = kb / 1024.0;
+    }
+    std::fclose(f);
+  }
+  const struct mallinfo2 heap = mallinfo2();
+  m.heapUsedMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  m.heapMb = static_cast<double>(heap.arena + heap.hblkhd) / (1024.0 * 1024.0);
+  return m;
+}
+
 // Frames per second and the share of the frame spent drawing, logged once a second with the
-// part of the game it was measured in.
+// part of the game it was measured in, and the memory.
 class FrameStats {
  public:
   FrameStats() = default;
@@ -213,14 +236,17 @@ class FrameStats {
     const double span = now - since_;
     if (span < 1.0) return;
     const double n = frames_;
-    char line[384];
+    const MemoryFigures mem = ReadMemory();
+    char line[512];
     std::snprintf(line, sizeof line,
                   "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s] scale %.3f (%d x %d), shadow %.2f, "
-                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles%s",
+                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles%s; "
+                  "resident %.1f MB (peak %.1f), heap %.1f of %.1f MB",
                   n / span, 1000.0 * span / n, 1000.0 * drawSeconds_ / n, 100.0 * drawSeconds_ / span, phase_,
                   scaleSum_ / n, r.sceneWidth, r.sceneHeight, passMs_[0] / n, passMs_[1] / n, passMs_[2] / n,
                   passMs_[3] / n, passMs_[4] / n, passMs_[5] / n, r.drawCalls, r.triangles,
-                  r.shadowMode == eng::ShadowMode::Blobs ? ", blob shadows" : "");
+                  r.shadowMode == eng::ShadowMode::Blobs ? ", blob shadows" : "", mem.residentMb, mem.peakMb,
+                  mem.heapUsedMb, mem.heapMb);
     eng::Log::Info(line);
     since_ = now;
     frames_ = 0;
