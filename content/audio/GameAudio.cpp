@@ -17,8 +17,9 @@
 namespace content {
 namespace {
 
+// Kept as 16-bit samples, half the memory of the floats they are made as; the floats go here.
 eng::AudioClipPtr ToClip(const std::string& name, synth::Samples samples) {
-  return eng::AudioClip::FromSamples(name, std::move(samples), synth::kRate);
+  return eng::AudioClip::FromSamples16(name, samples, synth::kRate);
 }
 
 std::vector<eng::AudioClipPtr> ToClips(std::vector<NamedSound> sounds) {

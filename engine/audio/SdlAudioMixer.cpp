@@ -138,13 +138,27 @@ void SdlAudioMixer::Submit(const std::vector<AudioVoice>& voices) {
   }
 }
 
-void SdlAudioMixer::MixVoice(Playing& p, float* out, int frames) {
+namespace {
+
+// A clip's samples as floats, whichever way the clip keeps them.
+struct FloatReader {
+  const float* s;
+  float operator[](size_t i) const { return s[i]; }
+};
+struct Pcm16Reader {
+  const int16_t* s;
+  float operator[](size_t i) const { return static_cast<float>(s[i]) * (1.f / 32767.f); }
+};
+
+}  // namespace
+
+template <class Reader>
+void SdlAudioMixer::MixFrames(Playing& p, Reader s, size_t sampleCount, float* out, int frames) {
   const AudioClip& clip = *p.clip;
   const int64_t clipFrames = clip.frames();
   const int channels = std::max(1, clip.channels());
-  const std::vector<float>& s = clip.samples();
   const bool audible = !clip.silent() && clipFrames > 0 &&
-                       s.size() >= static_cast<size_t>(clipFrames) * static_cast<size_t>(channels);
+                       sampleCount >= static_cast<size_t>(clipFrames) * static_cast<size_t>(channels);
   const double step = static_cast<double>(p.pitch) * clip.frequency() / sampleRate_;
   const float dl = (p.targetLeft - p.left) / static_cast<float>(frames);
   const float dr = (p.targetRight - p.right) / static_cast<float>(frames);
@@ -183,6 +197,13 @@ void SdlAudioMixer::MixVoice(Playing& p, float* out, int frames) {
     p.left = p.targetLeft;  // no drift from summing the glide
     p.right = p.targetRight;
   }
+}
+
+void SdlAudioMixer::MixVoice(Playing& p, float* out, int frames) {
+  const AudioClip& clip = *p.clip;
+  const size_t count = clip.samples16().empty() ? clip.floatSamples().size() : clip.samples16().size();
+  if (clip.samples16().empty()) MixFrames(p, FloatReader{clip.floatSamples().data()}, count, out, frames);
+  else MixFrames(p, Pcm16Reader{clip.samples16().data()}, count, out, frames);
 }
 
 void SdlAudioMixer::Mix(float* out, int frames) {

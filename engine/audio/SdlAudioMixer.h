@@ -1,8 +1,8 @@
 #pragma once
 // The window's sound: mixes the voices the audio system submits into the SDL audio device,
-// 32-bit float stereo. Each voice keeps its own playing cursor, started from the submitted
-// position when its id first appears: loops wrap, one-shots run out, a clip at another sample rate
-// or pitch is resampled (linear interpolation). Gain and pan come from the audio system (source
+// 32-bit float stereo, from clips kept as floats or as 16-bit samples. Each voice keeps its own
+// playing cursor, started from the submitted position when its id first appears: loops wrap,
+// one-shots run out, a clip at another sample rate or pitch is resampled (linear interpolation). Gain and pan come from the audio system (source
 // volume, mute, master volume, distance to the listener and the pan it implies); the mixer adds
 // its own volume and mute, the balance law and a limit at full scale. Gain and pan changes glide
 // over one device buffer and a stopped voice fades out in a few milliseconds, so nothing clicks.
@@ -72,6 +72,8 @@ class SdlAudioMixer final : public AudioMixer {
 
   static void TargetGains(const AudioVoice& v, float& left, float& right);
   void MixVoice(Playing& p, float* out, int frames);
+  template <class Reader>
+  void MixFrames(Playing& p, Reader samples, size_t sampleCount, float* out, int frames);
 
   mutable std::mutex mutex_;
   std::map<uint64_t, Playing> voices_;

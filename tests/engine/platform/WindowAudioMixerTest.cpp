@@ -2,6 +2,8 @@
 // thread calls it, and the samples are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -200,3 +202,41 @@ TEST_F(WindowAudioMixerTest, VoicesWithoutAClipAreSkipped) {
 }
 
 }  // namespace
+
+// A 16-bit clip keeps each sample to the nearest 1/32767 within full scale, reads back as floats,
+// and mixes like the float clip it was made from: interpolated, looped and mixed in stereo alike.
+TEST_F(WindowAudioMixerTest, SixteenBitClipsKeepTheirSamplesAndMixAsFloatsDo) {
+  const std::vector<float> in = {0.f, 0.5f, -0.25f, 1.f, -1.f, 1.5f, -2.f, 1e-5f};
+  AudioClipPtr clip = AudioClip::FromSamples16("packed", in, kRate, 2);
+  EXPECT_EQ(clip->frames(), 4);
+  EXPECT_TRUE(clip->floatSamples().empty());
+  ASSERT_EQ(clip->samples16().size(), in.size());
+  const std::vector<float> back = clip->samples();
+  ASSERT_EQ(back.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i)
+    EXPECT_NEAR(back[i], std::clamp(in[i], -1.f, 1.f), 0.5f / 32767.f) << "sample " << i;
+  EXPECT_EQ(clip->samples16()[5], 32767) << "beyond full scale is held at it";
+  EXPECT_EQ(clip->samples16()[6], -32767);
+  EXPECT_FALSE(clip->silent());
+
+  // The same ramp as floats and as 16 bits, at another rate and looping: the outputs agree to
+  // the 16-bit step.
+  std::vector<float> ramp(300);
+  for (size_t k = 0; k < ramp.size(); ++k) ramp[k] = std::sin(static_cast<float>(k) * 0.05f) * 0.8f;
+  AudioVoice a = Voice(1, AudioClip::FromSamples("float", ramp, kRate / 2), 0.7f, -0.3f);
+  a.loop = true;
+  mixer.Submit({a});
+  const Mixed expected = Mix(900);
+  mixer.Submit({});
+  Mix(SdlAudioMixer::kFadeFrames + 1);
+  mixer.Submit({});
+  AudioVoice b = Voice(2, AudioClip::FromSamples16("packed", ramp, kRate / 2), 0.7f, -0.3f);
+  b.loop = true;
+  mixer.Submit({b});
+  const Mixed got = Mix(900);
+  for (int f = 0; f < 900; f += 7) {
+    ASSERT_NEAR(got.L(f), expected.L(f), 2.f / 32767.f) << "frame " << f;
+    ASSERT_NEAR(got.R(f), expected.R(f), 2.f / 32767.f) << "frame " << f;
+  }
+  EXPECT_GT(std::fabs(got.L(899)), 0.f) << "still sounding after the loop wrapped";
+}
