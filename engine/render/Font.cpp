@@ -1,5 +1,10 @@
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -13,9 +18,40 @@
 
 namespace eng {
 
+// The font file is mapped rather than read: only the pages of the tables and glyphs in use come
+// into memory, a small part of a face's 600-700 KB.
 struct FontFaceData {
-  std::vector<unsigned char> bytes;
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  std::vector<unsigned char> read;  // the file's bytes where it could not be mapped
   stbtt_fontinfo info{};
+  FontFaceData() = default;
+  FontFaceData(const FontFaceData&) = delete;
+  FontFaceData& operator=(const FontFaceData&) = delete;
+  ~FontFaceData() {
+    if (read.empty() && bytes) ::munmap(const_cast<unsigned char*>(bytes), size);
+  }
+  bool Map(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+      p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return false;
+    bytes = static_cast<const unsigned char*>(p);
+    size = static_cast<size_t>(st.st_size);
+    return true;
+  }
+  bool Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = read.data();
+    size = read.size();
+    return true;
+  }
 };
 
 namespace {
@@ -27,15 +63,13 @@ constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto data = std::make_unique<FontFaceData>();
+  if (!data->Map(path) && !data->Read(path)) {
     Log::Error("[render] cannot open font " + path);
     return nullptr;
   }
-  auto data = std::make_unique<FontFaceData>();
-  data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
-  if (data->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
+  const int offset = data->size < 12 ? -1 : stbtt_GetFontOffsetForIndex(data->bytes, 0);
+  if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes, offset)) {
     Log::Error("[render] not a TrueType font: " + path);
     return nullptr;
   }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/UIBatcher.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -44,6 +47,37 @@ int InkIn(const Texture2D& atlas, const Rect& uv) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) ink += atlas.GetPixel(x, y).a > 0;
   return ink;
+}
+
+// A face is read from its file where it lies, so the file's bytes must be its own: files that
+// are missing, empty, too short or not fonts give no face, and a face outlives a copy of its
+// file being removed and another written in its place.
+TEST_F(Fonts, FacesLoadFromTheirFilesAndRejectWhatIsNoFont) {
+  testing_support::TempDir dir;
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir.File(name), std::ios::binary) << bytes;
+    return dir.File(name);
+  };
+  const struct {
+    const char* what;
+    std::string path;
+  } bad[] = {{"missing", dir.File("none.ttf")},
+             {"empty", write("empty.ttf", "")},
+             {"shorter than a header", write("short.ttf", std::string("\0\1\0\0", 4))},
+             {"text", write("text.ttf", std::string(4096, 'x'))}};
+  for (const auto& c : bad) EXPECT_EQ(FontFace::Load(c.path), nullptr) << c.what;
+
+  const std::string copy = dir.File("copy.ttf");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", copy);
+  std::unique_ptr<FontFace> face = FontFace::Load(copy);
+  ASSERT_NE(face, nullptr);
+  const FontFace::Bitmap before = face->Render(U'g', 32);
+  std::filesystem::remove(copy);
+  write("copy.ttf", std::string(8192, '\0'));
+  const FontFace::Bitmap after = face->Render(U'g', 32);
+  ASSERT_GT(before.width, 0);
+  EXPECT_EQ(after.coverage, before.coverage) << "the face still reads the file it opened";
+  EXPECT_GT(face->Advance(U'W', 40), face->Advance(U'i', 40));
 }
 
 TEST_F(Fonts, AFullAtlasStartsOverAndTheFrameIsLaidOutAgain) {
