@@ -84,6 +84,17 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<const eng::Mesh>& mesh) {
   return &it->second.gpu;
 }
 
+GpuCache::TextureLayout GpuCache::LayoutOf(const Texture2D& texture, bool coverage) {
+  if (coverage) return TextureLayout::Alpha;
+  const std::vector<uint8_t>& px = texture.pixels();
+  bool white = true, gray = true;
+  for (size_t i = 0; i + 3 < px.size() && gray; i += 4) {
+    gray = px[i] == px[i + 1] && px[i] == px[i + 2];
+    white = white && px[i] == 255;
+  }
+  return !gray ? TextureLayout::Rgba : white ? TextureLayout::Alpha : TextureLayout::GrayAlpha;
+}
+
 uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage) {
   if (!texture || texture->empty()) return 0;
   auto it = textures_.find(texture.get());
@@ -105,27 +116,41 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
   if (upload || e.revision != texture->revision()) {
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool sameSize = !upload && e.width == texture->width() && e.height == texture->height();
-    const void* pixels = texture->pixels().data();
-    std::vector<uint8_t> alpha;  // freed once uploaded: the atlas changes seldom
-    if (coverage) {
-      const auto& rgba = texture->pixels();
-      alpha.resize(rgba.size() / 4);
-      for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[4 * i + 3];
-      pixels = alpha.data();
+    const TextureLayout layout = LayoutOf(*texture, coverage);
+    const bool respecify =
+        upload || e.width != texture->width() || e.height != texture->height() || e.layout != layout;
+    const auto& rgba = texture->pixels();
+    const void* pixels = rgba.data();
+    // The GPU keeps only the channels that differ: alpha alone (white pictures: the font atlas,
+    // plain shapes), or one gray and alpha (shaded white shapes). Swizzles sample them as the
+    // RGBA they came from. The packed copy goes once uploaded.
+    std::vector<uint8_t> packed;
+    if (layout != TextureLayout::Rgba) {
+      const size_t n = rgba.size() / 4, channels = layout == TextureLayout::Alpha ? 1 : 2;
+      packed.resize(n * channels);
+      for (size_t i = 0; i < n; ++i) {
+        if (channels == 2) packed[2 * i] = rgba[4 * i];
+        packed[channels * i + channels - 1] = rgba[4 * i + 3];
+      }
+      pixels = packed.data();
     }
-    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    const GLenum format = layout == TextureLayout::Rgba ? GL_RGBA : layout == TextureLayout::Alpha ? GL_RED : GL_RG;
+    const GLint internal = layout == TextureLayout::Rgba ? GL_RGBA8 : layout == TextureLayout::Alpha ? GL_R8 : GL_RG8;
     // Rows are bottom first, as GL counts them.
-    if (sameSize)
+    if (!respecify)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), format, GL_UNSIGNED_BYTE, pixels);
     else
-      glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0, format,
-                   GL_UNSIGNED_BYTE, pixels);
-    if (coverage && !sameSize) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
+                   pixels);
+    if (respecify) {
+      const GLint swizzle[3][4] = {{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA},
+                                   {GL_ONE, GL_ONE, GL_ONE, GL_RED},
+                                   {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+      const GLint* sw = swizzle[static_cast<int>(layout)];
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, sw[0]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, sw[1]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, sw[2]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, sw[3]);
     }
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -135,6 +160,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     e.revision = texture->revision();
     e.width = texture->width();
     e.height = texture->height();
+    e.layout = layout;
   }
   return e.name;
 }

@@ -31,7 +31,9 @@ class GpuCache {
   const GpuMesh* Mesh(const std::shared_ptr<const eng::Mesh>& mesh);
   // The GL texture of a picture; `mipmaps` for pictures that may be drawn smaller than they are.
   // A `coverage` picture is white with its ink in alpha (the font atlas): the GPU keeps only the
-  // alpha, a quarter of the memory, and samples it as white.
+  // alpha, a quarter of the memory, and samples it as white. Other pictures are looked at on each
+  // upload: an all-white one is kept the same way, a gray one (red, green and blue equal in every
+  // pixel) as gray and alpha, half the memory; they sample as the picture they are.
   uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage = false);
   // Frees the copies whose sources are gone.
   void Sweep();
@@ -39,6 +41,15 @@ class GpuCache {
   void Clear();
   size_t meshCount() const { return meshes_.size(); }
   size_t textureCount() const { return textures_.size(); }
+
+  // How the GPU keeps a picture: all four channels, alpha under white, or gray and alpha.
+  enum class TextureLayout { Rgba, Alpha, GrayAlpha };
+  static TextureLayout LayoutOf(const Texture2D& texture, bool coverage);
+  // The layout a texture was last uploaded in; Rgba for one not uploaded.
+  TextureLayout layout(const Texture2D& texture) const {
+    auto it = textures_.find(&texture);
+    return it == textures_.end() ? TextureLayout::Rgba : it->second.layout;
+  }
 
  private:
   struct MeshEntry {
@@ -51,6 +62,7 @@ class GpuCache {
     uint64_t revision = 0;
     int width = 0, height = 0;
     bool coverage = false;
+    TextureLayout layout = TextureLayout::Rgba;
   };
   void Upload(const eng::Mesh& mesh, GpuMesh& gpu);
   static void Free(GpuMesh& gpu);

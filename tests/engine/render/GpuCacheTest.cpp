@@ -1,0 +1,67 @@
+// The GPU copies of pictures keep only the channels a picture uses, and follow it when it changes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GpuCache.h"
+
+using namespace eng;
+using eng::render_detail::GpuCache;
+using Layout = GpuCache::TextureLayout;
+
+namespace {
+
+// A 3 x 2 picture of `base`, with one pixel `odd` (the last one drawn decides).
+std::shared_ptr<Texture2D> Picture(Color32 base, Color32 odd) {
+  auto t = Texture2D::Make(3, 2, base);
+  t->SetPixel(2, 1, odd);
+  return t;
+}
+
+TEST(GpuCacheLayout, ThePictureDecidesWhichChannelsTheGpuKeeps) {
+  const struct {
+    const char* what;
+    Color32 base, odd;
+    bool coverage;
+    Layout want;
+  } cases[] = {
+      {"white with its shape in alpha", {255, 255, 255, 0}, {255, 255, 255, 200}, false, Layout::Alpha},
+      {"a white shape on clear black: the black edge is kept", {0, 0, 0, 0}, {255, 255, 255, 255}, false,
+       Layout::GrayAlpha},
+      {"shaded gray", {90, 90, 90, 255}, {200, 200, 200, 128}, false, Layout::GrayAlpha},
+      {"one coloured pixel in gray", {90, 90, 90, 255}, {90, 91, 90, 255}, false, Layout::Rgba},
+      {"colour", {255, 128, 0, 255}, {0, 0, 255, 255}, false, Layout::Rgba},
+      {"the font atlas is alpha, whatever it holds", {255, 0, 0, 255}, {0, 0, 0, 0}, true, Layout::Alpha},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GpuCache::LayoutOf(*Picture(c.base, c.odd), c.coverage), c.want) << c.what;
+}
+
+TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {
+  Log::SetEcho(false);
+  Window window;
+  WindowConfig config;
+  config.allowOffscreen = true;
+  if (!window.Open(config)) {
+    Log::SetEcho(true);
+    GTEST_SKIP() << "no window here: " << window.error();
+  }
+  {
+    GpuCache cache;
+    auto picture = Picture({128, 128, 128, 255}, {10, 10, 10, 0});
+    const uint32_t name = cache.Texture(picture, true);
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(cache.layout(*picture), Layout::GrayAlpha);
+    picture->SetPixel(0, 0, {255, 0, 0, 255});
+    EXPECT_EQ(cache.Texture(picture, true), name) << "the same GL texture, specified anew";
+    EXPECT_EQ(cache.layout(*picture), Layout::Rgba);
+    picture->Reinitialize(3, 2, {255, 255, 255, 40});
+    cache.Texture(picture, false);
+    EXPECT_EQ(cache.layout(*picture), Layout::Alpha);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    cache.Clear();
+  }
+  window.Close();
+  Log::SetEcho(true);
+}
+
+}  // namespace
