@@ -120,6 +120,7 @@ class Painter {
       rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.f, 1.f) * 255.f));
     t->SetPixels(w_, h_, std::move(rgba));
     t->SetName(name);
+    t->SetDropPixelsOnceUploaded(true);  // drawn once, read by the renderer alone
     return t;
   }
 

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/Log.h"
+
 namespace eng::render_detail {
 
 namespace {
@@ -113,7 +115,11 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     upload = true;
   }
   TextureEntry& e = it->second;
-  if (upload || e.revision != texture->revision()) {
+  if ((upload || e.revision != texture->revision()) && texture->pixelsDropped()) {
+    // Programmer error: a picture that dropped its pixels was asked for by a second renderer.
+    if (upload) Log::Warning("[render] the picture \"" + texture->name() + "\" has no pixels left to upload");
+    e.revision = texture->revision();
+  } else if (upload || e.revision != texture->revision()) {
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const TextureLayout layout = LayoutOf(*texture, coverage);
@@ -161,6 +167,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     e.width = texture->width();
     e.height = texture->height();
     e.layout = layout;
+    texture->Uploaded();
   }
   return e.name;
 }

@@ -7,13 +7,13 @@ namespace eng {
 Texture2D::Texture2D(int width, int height, Color32 fill) { Reinitialize(width, height, fill); }
 
 Color32 Texture2D::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {};
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = c.r;
   pixels_[i + 1] = c.g;
@@ -30,6 +30,12 @@ bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   pixels_ = std::move(rgba);
   ++revision_;
   return true;
+}
+
+void Texture2D::Uploaded() const {
+  if (!dropOnceUploaded_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
 }
 
 void Texture2D::Reinitialize(int width, int height, Color32 fill) {

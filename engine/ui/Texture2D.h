@@ -36,8 +36,18 @@ class Texture2D {
   // Bumped by every change of size or pixels.
   uint64_t revision() const { return revision_; }
 
-  // width * height * 4 bytes, bottom row first.
+  // width * height * 4 bytes, bottom row first; empty once dropped.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  // A picture that only the renderer reads may let its pixels go once they are on the GPU: it
+  // keeps its size and revision, reads as clear and ignores SetPixel; SetPixels and Reinitialize
+  // give it pixels again. The renderer has one upload per picture, so a renderer started after
+  // the drop has nothing to upload.
+  void SetDropPixelsOnceUploaded(bool on) { dropOnceUploaded_ = on; }
+  bool dropPixelsOnceUploaded() const { return dropOnceUploaded_; }
+  bool pixelsDropped() const { return !empty() && pixels_.empty(); }
+  // The renderer's word that the pixels are uploaded: drops them if the picture allows it.
+  void Uploaded() const;
 
   // Outside the texture reads as clear and writes nothing.
   Color32 GetPixel(int x, int y) const;
@@ -51,8 +61,9 @@ class Texture2D {
  private:
   std::string name_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;  // dropped through Uploaded(), which changes no picture
   uint64_t revision_ = 0;
+  bool dropOnceUploaded_ = false;
 };
 
 // What an image shows: a named sprite of the game's art (the renderer resolves the name) or, when

@@ -64,4 +64,54 @@ TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {
   Log::SetEcho(true);
 }
 
+// A picture that lets its pixels go once uploaded keeps its size and revision and reads as clear;
+// one that does not keeps them; new pixels make it whole again. A renderer that comes after the
+// drop has nothing to upload, and says so.
+TEST(GpuCacheLayout, PicturesThatAllowItDropTheirPixelsOnceUploaded) {
+  Log::SetEcho(false);
+  Window window;
+  WindowConfig config;
+  config.allowOffscreen = true;
+  if (!window.Open(config)) {
+    Log::SetEcho(true);
+    GTEST_SKIP() << "no window here: " << window.error();
+  }
+  {
+    auto dropping = Picture({200, 200, 200, 255}, {10, 20, 30, 255});
+    dropping->SetDropPixelsOnceUploaded(true);
+    auto keeping = Picture({200, 200, 200, 255}, {10, 20, 30, 255});
+    const uint64_t revision = dropping->revision();
+    GpuCache cache;
+    EXPECT_NE(cache.Texture(dropping, true), 0u);
+    EXPECT_NE(cache.Texture(keeping, true), 0u);
+    EXPECT_TRUE(dropping->pixelsDropped());
+    EXPECT_TRUE(dropping->pixels().empty());
+    EXPECT_EQ(dropping->width(), 3);
+    EXPECT_EQ(dropping->height(), 2);
+    EXPECT_EQ(dropping->revision(), revision) << "the picture itself did not change";
+    EXPECT_EQ(dropping->GetPixel(2, 1), Color32{}) << "a dropped picture reads as clear";
+    dropping->SetPixel(0, 0, {1, 2, 3, 4});
+    EXPECT_TRUE(dropping->pixels().empty()) << "and writes nothing";
+    EXPECT_FALSE(keeping->pixelsDropped());
+    EXPECT_EQ(keeping->GetPixel(2, 1), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(cache.layout(*dropping), Layout::Rgba) << "it went up as it was";
+
+    {
+      LogCapture log;
+      GpuCache later;
+      later.Texture(dropping, true);
+      EXPECT_TRUE(log.ContainsSubstring("no pixels left")) << "a second renderer is told";
+      later.Clear();
+    }
+    dropping->Reinitialize(4, 4, {255, 255, 255, 9});
+    EXPECT_FALSE(dropping->pixelsDropped()) << "new pixels make it whole";
+    cache.Texture(dropping, false);
+    EXPECT_EQ(cache.layout(*dropping), Layout::Alpha) << "the new pixels went up";
+    EXPECT_TRUE(dropping->pixelsDropped()) << "and went again";
+    cache.Clear();
+  }
+  window.Close();
+  Log::SetEcho(true);
+}
+
 }  // namespace
