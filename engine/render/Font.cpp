@@ -129,7 +129,8 @@ FontFace::Bitmap FontFace::Render(char32_t c, float px) const {
   return b;
 }
 
-FontLibrary::FontLibrary() : atlas_(Texture2D::Make(kAtlasSize, kAtlasSize, {255, 255, 255, 0})) {
+// The atlas keeps alpha alone: a quarter of the memory of RGBA, read as white ink.
+FontLibrary::FontLibrary() : atlas_(Texture2D::MakeAlpha(kAtlasSize, kAtlasSize)) {
   atlas_->SetName("font atlas");
   const std::string d = kDejaVuDir;
   RegisterFamily(kDefaultFamily, d + "DejaVuSans.ttf", d + "DejaVuSans-Bold.ttf", d + "DejaVuSans-Oblique.ttf",

@@ -87,7 +87,7 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<const eng::Mesh>& mesh) {
 }
 
 GpuCache::TextureLayout GpuCache::LayoutOf(const Texture2D& texture, bool coverage) {
-  if (coverage) return TextureLayout::Alpha;
+  if (coverage || texture.alphaOnly()) return TextureLayout::Alpha;
   const std::vector<uint8_t>& px = texture.pixels();
   bool white = true, gray = true;
   for (size_t i = 0; i + 3 < px.size() && gray; i += 4) {
@@ -131,7 +131,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     // plain shapes), or one gray and alpha (shaded white shapes). Swizzles sample them as the
     // RGBA they came from. The packed copy goes once uploaded.
     std::vector<uint8_t> packed;
-    if (layout != TextureLayout::Rgba) {
+    if (layout != TextureLayout::Rgba && !texture->alphaOnly()) {
       const size_t n = rgba.size() / 4, channels = layout == TextureLayout::Alpha ? 1 : 2;
       packed.resize(n * channels);
       for (size_t i = 0; i < n; ++i) {

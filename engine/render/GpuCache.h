@@ -30,8 +30,8 @@ class GpuCache {
   // Uploads on first use and after a change; null for a mesh without triangles.
   const GpuMesh* Mesh(const std::shared_ptr<const eng::Mesh>& mesh);
   // The GL texture of a picture; `mipmaps` for pictures that may be drawn smaller than they are.
-  // A `coverage` picture is white with its ink in alpha (the font atlas): the GPU keeps only the
-  // alpha, a quarter of the memory, and samples it as white. Other pictures are looked at on each
+  // A `coverage` picture is white with its ink in alpha (the font atlas, an alpha picture on
+  // the CPU too): the GPU keeps only the alpha, a quarter of the memory, and samples it as white. Other pictures are looked at on each
   // upload: an all-white one is kept the same way, a gray one (red, green and blue equal in every
   // pixel) as gray and alpha, half the memory; they sample as the picture they are.
   uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage = false);

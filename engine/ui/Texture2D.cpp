@@ -6,15 +6,30 @@ namespace eng {
 
 Texture2D::Texture2D(int width, int height, Color32 fill) { Reinitialize(width, height, fill); }
 
+std::shared_ptr<Texture2D> Texture2D::MakeAlpha(int width, int height, uint8_t alpha) {
+  auto t = std::make_shared<Texture2D>();
+  t->alphaOnly_ = true;
+  t->Reinitialize(width, height, {255, 255, 255, alpha});
+  return t;
+}
+
 Color32 Texture2D::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {};
-  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (alphaOnly_) return {255, 255, 255, pixels_[at]};
+  const size_t i = at * 4;
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
-  size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (alphaOnly_) {
+    pixels_[at] = c.a;
+    ++revision_;
+    return;
+  }
+  const size_t i = at * 4;
   pixels_[i] = c.r;
   pixels_[i + 1] = c.g;
   pixels_[i + 2] = c.b;
@@ -28,6 +43,7 @@ bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  alphaOnly_ = false;
   ++revision_;
   return true;
 }
@@ -41,7 +57,13 @@ void Texture2D::Uploaded() const {
 void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (alphaOnly_) {
+    pixels_.assign(count, fill.a);
+    ++revision_;
+    return;
+  }
+  pixels_.resize(count * 4);
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = fill.r;
     pixels_[i + 1] = fill.g;

@@ -1,6 +1,7 @@
 #pragma once
 // A picture held in memory: width x height pixels of RGBA, 8 bits a channel, rows from the
-// bottom up (row 0 is the bottom row, as the screen's y axis). Engine data shared by pointer
+// bottom up (row 0 is the bottom row, as the screen's y axis). A picture of alpha alone under
+// white (a font's glyphs) keeps one byte a pixel. Engine data shared by pointer
 // between the components that show it; the renderer uploads it and uploads again when the
 // revision changes.
 #include <cstdint>
@@ -27,6 +28,10 @@ class Texture2D {
   static std::shared_ptr<Texture2D> Make(int width, int height, Color32 fill = {255, 255, 255, 255}) {
     return std::make_shared<Texture2D>(width, height, fill);
   }
+  // White with its picture in alpha, one byte a pixel: reads as {255, 255, 255, a}, and SetPixel
+  // and Reinitialize keep only the alpha they are given. SetPixels makes it an RGBA picture.
+  static std::shared_ptr<Texture2D> MakeAlpha(int width, int height, uint8_t alpha = 0);
+  bool alphaOnly() const { return alphaOnly_; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -36,7 +41,7 @@ class Texture2D {
   // Bumped by every change of size or pixels.
   uint64_t revision() const { return revision_; }
 
-  // width * height * 4 bytes, bottom row first; empty once dropped.
+  // width * height * 4 bytes (1 for an alpha picture), bottom row first; empty once dropped.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   // A picture that only the renderer reads may let its pixels go once they are on the GPU: it
@@ -64,6 +69,7 @@ class Texture2D {
   mutable std::vector<uint8_t> pixels_;  // dropped through Uploaded(), which changes no picture
   uint64_t revision_ = 0;
   bool dropOnceUploaded_ = false;
+  bool alphaOnly_ = false;
 };
 
 // What an image shows: a named sprite of the game's art (the renderer resolves the name) or, when

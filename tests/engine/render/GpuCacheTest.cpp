@@ -34,6 +34,7 @@ TEST(GpuCacheLayout, ThePictureDecidesWhichChannelsTheGpuKeeps) {
       {"the font atlas is alpha, whatever it holds", {255, 0, 0, 255}, {0, 0, 0, 0}, true, Layout::Alpha},
   };
   for (const auto& c : cases) EXPECT_EQ(GpuCache::LayoutOf(*Picture(c.base, c.odd), c.coverage), c.want) << c.what;
+  EXPECT_EQ(GpuCache::LayoutOf(*Texture2D::MakeAlpha(4, 4, 0), false), Layout::Alpha) << "an alpha picture";
 }
 
 TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {

@@ -41,3 +41,24 @@ TEST(Texture2D, PixelsAreCheckedAndChangesCounted) {
   EXPECT_TRUE(t.SetPixels(1, 2, std::vector<uint8_t>(8, 7)));
   EXPECT_EQ(t.GetPixel(0, 1), (Color32{7, 7, 7, 7}));
 }
+
+// An alpha picture keeps a byte a pixel and reads as white ink; writes keep their alpha alone.
+TEST(Texture2D, AlphaPicturesKeepOneByteAPixelAndReadAsWhite) {
+  auto t = Texture2D::MakeAlpha(3, 2, 5);
+  EXPECT_TRUE(t->alphaOnly());
+  EXPECT_EQ(t->pixels().size(), 6u);
+  EXPECT_EQ(t->GetPixel(2, 1), (Color32{255, 255, 255, 5}));
+  const uint64_t r = t->revision();
+  t->SetPixel(1, 1, {10, 20, 30, 200});
+  EXPECT_GT(t->revision(), r);
+  EXPECT_EQ(t->GetPixel(1, 1), (Color32{255, 255, 255, 200})) << "the colour is not kept";
+  EXPECT_EQ(t->pixels()[4], 200) << "row 1, column 1";
+  EXPECT_EQ(t->GetPixel(3, 0), Color32{}) << "outside reads as clear";
+  t->Reinitialize(4, 4, {0, 0, 0, 77});
+  EXPECT_TRUE(t->alphaOnly()) << "a new size keeps the kind";
+  EXPECT_EQ(t->pixels().size(), 16u);
+  EXPECT_EQ(t->GetPixel(3, 3), (Color32{255, 255, 255, 77}));
+  EXPECT_TRUE(t->SetPixels(1, 1, {1, 2, 3, 4}));
+  EXPECT_FALSE(t->alphaOnly()) << "RGBA pixels make an RGBA picture";
+  EXPECT_EQ(t->GetPixel(0, 0), (Color32{1, 2, 3, 4}));
+}
