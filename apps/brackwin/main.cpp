@@ -1,6 +1,7 @@
 // brackwin: the game. Opens its window (SDL2, OpenGL 3.3) or, with --headless, runs without one
 // on the virtual clock; either way it boots the game, runs frames and quits cleanly.
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -178,23 +179,23 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
   return p;
 }
 
-// The process's memory: resident now and at its peak (the kernel's figures), and the heap the
-// allocator holds, in use and in all. Zero where the system does not tell.
+// The process's memory: resident now (the kernel's running count, which may lag a few MB behind)
+// and at its peak (as /usr/bin/time reports it), and the heap the allocator holds, in use and in
+// all. Zero where the system does not tell.
 struct MemoryFigures {
   double residentMb = 0, peakMb = 0, heapUsedMb = 0, heapMb = 0;
 };
 
 MemoryFigures ReadMemory() {
   MemoryFigures m;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-      long kb = 0;
-      if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) m.residentMb = kb / 1024.0;
-      else if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) m.peakMb = kb / 1024.0;
-    }
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    long pages = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2)
+      m.residentMb = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
     std::fclose(f);
   }
+  struct rusage usage {};
+  if (::getrusage(RUSAGE_SELF, &usage) == 0) m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   const struct mallinfo2 heap = mallinfo2();
   m.heapUsedMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
   m.heapMb = static_cast<double>(heap.arena + heap.hblkhd) / (1024.0 * 1024.0);
