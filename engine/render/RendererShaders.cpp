@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ProgramCache.h"
 
 namespace eng::render_detail {
 
@@ -261,6 +262,9 @@ GLuint Compile(GLenum type, const char* body, ShaderDialect dialect, const char*
 }  // namespace
 
 uint32_t BuildProgram(const ShaderSource& source, ShaderDialect dialect) {
+  const std::string vertex = std::string(VersionLine(dialect)) + source.vertex;
+  const std::string fragment = std::string(VersionLine(dialect)) + source.fragment;
+  if (GLuint cached = ProgramCache::Load(source.name, vertex, fragment)) return cached;
   GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, dialect, source.name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, dialect, source.name);
   if (!vs || !fs) {
@@ -283,6 +287,7 @@ uint32_t BuildProgram(const ShaderSource& source, ShaderDialect dialect) {
     glDeleteProgram(p);
     return 0;
   }
+  ProgramCache::Store(p, source.name, vertex, fragment);
   return p;
 }
 

@@ -21,7 +21,8 @@ extern const ShaderSource kUIShader;        // screen-space textured triangles
 extern const ShaderSource kUpscaleShader;   // a smaller scene's picture stretched over the screen
 
 // Compiles and links with the dialect's version line; 0 (logged with the compiler's words) on
-// failure. Needs a current context.
+// failure. Needs a current context. A program linked in an earlier run comes from the program
+// cache when one is set (ProgramCache.h).
 uint32_t BuildProgram(const ShaderSource& source, ShaderDialect dialect);
 const char* VersionLine(ShaderDialect dialect);
 
