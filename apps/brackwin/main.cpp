@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/StoredSettings.h"
@@ -275,6 +277,13 @@ class FrameStats {
   bool following_ = false;
 };
 
+// Where the window keeps what it can make again: $XDG_CACHE_HOME/brackwin, else ~/.cache/brackwin.
+std::filesystem::path CacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brackwin";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "brackwin";
+  return {};
+}
+
 struct RunContext {
   eng::Engine& engine;
   const app::Options& opt;
@@ -294,6 +303,9 @@ int RunWindow(RunContext& run, eng::Window& window) {
   const bool screenshotRun = opt.screenshot.has_value();
   const int64_t frameCount = screenshotRun ? (opt.frames >= 0 ? opt.frames : kScreenshotFrames) : opt.frames;
 
+  // The player's window keeps its linked shaders for the next start; a screenshot run is a tool
+  // and leaves nothing behind.
+  if (!screenshotRun && !CacheDir().empty()) eng::ProgramCache::SetFolder(CacheDir() / "shaders");
   eng::Renderer renderer;
   if (!renderer.Init()) {
     std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";
