@@ -123,7 +123,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const TextureLayout layout = LayoutOf(*texture, coverage);
-    const bool respecify =
+    const bool newStorage =
         upload || e.width != texture->width() || e.height != texture->height() || e.layout != layout;
     const auto& rgba = texture->pixels();
     const void* pixels = rgba.data();
@@ -143,12 +143,12 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     const GLenum format = layout == TextureLayout::Rgba ? GL_RGBA : layout == TextureLayout::Alpha ? GL_RED : GL_RG;
     const GLint internal = layout == TextureLayout::Rgba ? GL_RGBA8 : layout == TextureLayout::Alpha ? GL_R8 : GL_RG8;
     // Rows are bottom first, as GL counts them.
-    if (!respecify)
+    if (!newStorage)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), format, GL_UNSIGNED_BYTE, pixels);
     else
       glTexImage2D(GL_TEXTURE_2D, 0, internal, texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
                    pixels);
-    if (respecify) {
+    if (newStorage) {
       const GLint swizzle[3][4] = {{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA},
                                    {GL_ONE, GL_ONE, GL_ONE, GL_RED},
                                    {GL_RED, GL_RED, GL_RED, GL_GREEN}};

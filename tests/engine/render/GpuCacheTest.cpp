@@ -53,7 +53,7 @@ TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {
     EXPECT_NE(name, 0u);
     EXPECT_EQ(cache.layout(*picture), Layout::GrayAlpha);
     picture->SetPixel(0, 0, {255, 0, 0, 255});
-    EXPECT_EQ(cache.Texture(picture, true), name) << "the same GL texture, specified anew";
+    EXPECT_EQ(cache.Texture(picture, true), name) << "the same GL texture, with new storage";
     EXPECT_EQ(cache.layout(*picture), Layout::Rgba);
     picture->Reinitialize(3, 2, {255, 255, 255, 40});
     cache.Texture(picture, false);
