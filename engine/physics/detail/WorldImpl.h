@@ -156,7 +156,16 @@ struct PhysicsWorld::Impl {
 
   void GatherContacts();
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (3.6 MB), far
+  // more than a level's few hundred pairs; past the pool's end the dispatcher allocates from the
+  // heap, so a bigger scene still works.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
