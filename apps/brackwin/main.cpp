@@ -305,7 +305,17 @@ int RunWindow(RunContext& run, eng::Window& window) {
 
   // The player's window keeps its linked shaders for the next start; a screenshot run is a tool
   // and leaves nothing behind.
-  if (!screenshotRun && !CacheDir().empty()) eng::ProgramCache::SetFolder(CacheDir() / "shaders");
+  if (!screenshotRun && !CacheDir().empty()) {
+    eng::ProgramCache::SetFolder(CacheDir() / "shaders");
+    // On a start that finds programs missing from the cache, the driver's GLSL compiler builds
+    // tables of its built-in functions (several MB) that live as long as the context that
+    // compiled: the programs are compiled and kept in a context of their own, dropped before the
+    // game's, which then loads them all from the cache. With the cache full this only loads.
+    window.WithScratchContext([] {
+      eng::Renderer warm;
+      warm.Init();
+    });
+  }
   eng::Renderer renderer;
   if (!renderer.Init()) {
     std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";

@@ -293,6 +293,19 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
 
 bool Window::WaitEvents(int timeoutMs) { return impl_ && SDL_WaitEventTimeout(nullptr, timeoutMs) == 1; }
 
+bool Window::WithScratchContext(const std::function<void()>& work) {
+  if (!impl_) return false;
+  SDL_GLContext scratch = SDL_GL_CreateContext(impl_->window);  // made current by SDL
+  if (!scratch) {
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    return false;
+  }
+  work();
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_GL_DeleteContext(scratch);
+  return true;
+}
+
 void Window::SwapBuffers() {
   if (impl_) SDL_GL_SwapWindow(impl_->window);
 }

@@ -13,6 +13,7 @@
 //   ... draw ...
 //   window.SwapBuffers();
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ class Window {
   // Sleeps until an event arrives or `timeoutMs` passes (a paused window); true when one did.
   bool WaitEvents(int timeoutMs);
   void SwapBuffers();
+  // Runs `work` with a second GL context of this window made current, then deletes that context
+  // and makes the window's own current again. What the driver keeps for the life of a context
+  // (a shader compiler's tables, say) goes with it. False when no second context can be made.
+  bool WithScratchContext(const std::function<void()>& work);
 
   // The size the GL drawable has, in pixels; the window's own size in points.
   WindowSize drawableSize() const;

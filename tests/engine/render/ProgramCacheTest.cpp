@@ -95,3 +95,15 @@ TEST_F(ProgramCacheTest, WithoutAFolderNothingIsKept) {
 }
 
 }  // namespace
+
+// The window's start compiles the programs in a context of its own and drops it: the programs must
+// come back in the window's context, which is current again afterwards.
+TEST_F(ProgramCacheTest, ProgramsKeptFromAScratchContextLoadInTheWindowsOwn) {
+  uint32_t inScratch = 0;
+  ASSERT_TRUE(window.WithScratchContext([&] { inScratch = BuildProgram(kUIShader, ShaderDialect::Glsl330); }));
+  ASSERT_TRUE(Linked(inScratch)) << "GL works inside the scratch context";
+  if (!Kept()) GTEST_SKIP() << "this driver hands out no program binaries";
+  const uint32_t loaded = ProgramCache::Load(kUIShader.name, vertex, fragment);
+  ASSERT_TRUE(Linked(loaded)) << "the program kept by the dropped context loads in the window's";
+  window.SwapBuffers();  // the window's own context draws on
+}
