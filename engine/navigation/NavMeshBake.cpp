@@ -632,27 +632,40 @@ BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const N
   return out;
 }
 
-std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s,
-                                  bool recastOnly) {
-  std::vector<RasterSpan> spans;
-  const Grid grid = LayGrid(box, s);
-  if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return spans;
+namespace {
+
+// The heightfield of the whole box with the geometry rasterised into it, by Recast's rasteriser or
+// the bake's own; null when the settings or the box give none.
+std::unique_ptr<rcHeightfield, HeightfieldFree> RasterizedField(BakeContext& ctx, const NavMeshGeometry& geometry,
+                                                                 const NavBuildBox& box, const NavBuildSettings& s,
+                                                                 bool recastOnly, Grid& grid) {
+  grid = LayGrid(box, s);
+  if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return nullptr;
   const Vector3 lo = box.Min(), hi = box.Max();
   const Input in = Gather(geometry, {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}}, std::cos(s.agentMaxSlope * kDeg2Rad));
   const float bmax[3] = {hi.x, grid.top, hi.z};
-  BakeContext ctx;
   std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
   if (!hf || !rcCreateHeightfield(&ctx, *hf, grid.width, grid.height, grid.bmin, bmax, s.cellSize, s.cellHeight))
-    return spans;
+    return nullptr;
   const int climb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
   const int ntris = static_cast<int>(in.areas.size());
-  if (recastOnly) {
-    if (!rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3), in.tris.data(),
-                              in.areas.data(), ntris, *hf, climb))
-      return spans;
-  } else if (!RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), ntris, *hf, climb)) {
-    return spans;
-  }
+  const bool done =
+      recastOnly ? rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3), in.tris.data(),
+                                        in.areas.data(), ntris, *hf, climb)
+                 : RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), ntris, *hf, climb);
+  if (!done) return nullptr;
+  return hf;
+}
+
+}  // namespace
+
+std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s,
+                                  bool recastOnly) {
+  std::vector<RasterSpan> spans;
+  BakeContext ctx;
+  Grid grid;
+  const auto hf = RasterizedField(ctx, geometry, box, s, recastOnly, grid);
+  if (!hf) return spans;
   for (int z = 0; z < grid.height; ++z)
     for (int x = 0; x < grid.width; ++x)
       for (const rcSpan* sp = hf->spans[x + z * grid.width]; sp; sp = sp->next)
@@ -660,23 +673,17 @@ std::vector<RasterSpan> Rasterize(const NavMeshGeometry& geometry, const NavBuil
   return spans;
 }
 
+// The erosion is what is compared: the heightfield is always rasterised by the bake's own paths.
 std::vector<int> ErodedAreas(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s,
                              bool recastOnly) {
   std::vector<int> areas;
-  const Grid grid = LayGrid(box, s);
-  if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return areas;
-  const Vector3 lo = box.Min(), hi = box.Max();
-  const Input in = Gather(geometry, {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}}, std::cos(s.agentMaxSlope * kDeg2Rad));
-  const float bmax[3] = {hi.x, grid.top, hi.z};
+  BakeContext ctx;
+  Grid grid;
+  const auto hf = RasterizedField(ctx, geometry, box, s, false, grid);
+  if (!hf) return areas;
   const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
   const int climb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
   const int radius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-  BakeContext ctx;
-  std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, grid.width, grid.height, grid.bmin, bmax, s.cellSize, s.cellHeight) ||
-      !RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), static_cast<int>(in.areas.size()), *hf,
-                          climb))
-    return areas;
   rcFilterLowHangingWalkableObstacles(&ctx, climb, *hf);
   if (s.filterLedges) rcFilterLedgeSpans(&ctx, walkableHeight, climb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *hf);

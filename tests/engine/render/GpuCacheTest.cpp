@@ -37,15 +37,22 @@ TEST(GpuCacheLayout, ThePictureDecidesWhichChannelsTheGpuKeeps) {
   EXPECT_EQ(GpuCache::LayoutOf(*Texture2D::MakeAlpha(4, 4, 0), false), Layout::Alpha) << "an alpha picture";
 }
 
-TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {
-  Log::SetEcho(false);
+// Uploads need a GL context: an offscreen window's, or the test is skipped.
+struct GpuCacheUpload : ::testing::Test {
   Window window;
-  WindowConfig config;
-  config.allowOffscreen = true;
-  if (!window.Open(config)) {
-    Log::SetEcho(true);
-    GTEST_SKIP() << "no window here: " << window.error();
+  void SetUp() override {
+    Log::SetEcho(false);
+    WindowConfig config;
+    config.allowOffscreen = true;
+    if (!window.Open(config)) GTEST_SKIP() << "no window here: " << window.error();
   }
+  void TearDown() override {
+    window.Close();
+    Log::SetEcho(true);
+  }
+};
+
+TEST_F(GpuCacheUpload, AChangedPictureIsUploadedInItsNewLayout) {
   {
     GpuCache cache;
     auto picture = Picture({128, 128, 128, 255}, {10, 10, 10, 0});
@@ -61,22 +68,12 @@ TEST(GpuCacheLayout, AChangedPictureIsUploadedInItsNewLayout) {
     EXPECT_EQ(cache.textureCount(), 1u);
     cache.Clear();
   }
-  window.Close();
-  Log::SetEcho(true);
 }
 
 // A picture that lets its pixels go once uploaded keeps its size and revision and reads as clear;
 // one that does not keeps them; new pixels make it whole again. A renderer that comes after the
 // drop has nothing to upload, and says so.
-TEST(GpuCacheLayout, PicturesThatAllowItDropTheirPixelsOnceUploaded) {
-  Log::SetEcho(false);
-  Window window;
-  WindowConfig config;
-  config.allowOffscreen = true;
-  if (!window.Open(config)) {
-    Log::SetEcho(true);
-    GTEST_SKIP() << "no window here: " << window.error();
-  }
+TEST_F(GpuCacheUpload, PicturesThatAllowItDropTheirPixelsOnceUploaded) {
   {
     auto dropping = Picture({200, 200, 200, 255}, {10, 20, 30, 255});
     dropping->SetDropPixelsOnceUploaded(true);
@@ -111,8 +108,6 @@ TEST(GpuCacheLayout, PicturesThatAllowItDropTheirPixelsOnceUploaded) {
     EXPECT_TRUE(dropping->pixelsDropped()) << "and went again";
     cache.Clear();
   }
-  window.Close();
-  Log::SetEcho(true);
 }
 
 }  // namespace
