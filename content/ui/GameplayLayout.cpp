@@ -18,7 +18,7 @@ eng::Slider& TurnSlider(eng::Transform& parent, const Place& at) {
   eng::RectTransform& fillArea = Stretched("Fill Area", t);
   eng::RectTransform& fill = Stretched("Fill", fillArea.transform());
   eng::Image& fillImage = fill.gameObject().AddComponent<eng::Image>();
-  fillImage.SetSprite({"", RoundedBox(at.size, at.size.y * 0.5f, 0), {0, 0, 1, 1}});
+  fillImage.SetSprite({"", RoundedBoxPicture(at.size, at.size.y * 0.5f, 0), {0, 0, 1, 1}});
   fillImage.SetColor(kOrange);
   fillImage.SetRaycastTarget(false);
   eng::RectTransform& handleArea = Stretched("Handle Slide Area", t);
@@ -60,7 +60,7 @@ game::GameplayScreen& BuildGameplayScreen(eng::Transform& uiRoot) {
   Placed(play, distBase);
   eng::Transform& d = distBase.transform();
   Panel("Track", d, {kCenter, {0, 0}, {720, 60}}, {0.04f, 0.06f, 0.16f, 0.55f}, 30);
-  eng::Image& fill = Art("DistBar", d, {kCenter, {0, 0}, {700, 42}}, RoundedBox({700, 42}, 21, 0.2f), kYellow);
+  eng::Image& fill = Art("DistBar", d, {kCenter, {0, 0}, {700, 42}}, RoundedBoxPicture({700, 42}, 21, 0.2f), kYellow);
   fill.SetType(eng::ImageType::Filled);
   fill.SetFillMethod(eng::FillMethod::Horizontal);
   fill.SetFillOrigin(static_cast<int>(eng::OriginHorizontal::Left));

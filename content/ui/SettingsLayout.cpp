@@ -22,7 +22,7 @@ eng::Slider& Switch(eng::Transform& parent, const Place& at) {
   eng::RectTransform& fillArea = Stretched("Fill Area", t);
   eng::RectTransform& fill = Stretched("Fill", fillArea.transform());
   eng::Image& fillImage = fill.gameObject().AddComponent<eng::Image>();
-  fillImage.SetSprite({"", RoundedBox(at.size, radius, 0), {0, 0, 1, 1}});
+  fillImage.SetSprite({"", RoundedBoxPicture(at.size, radius, 0), {0, 0, 1, 1}});
   fillImage.SetColor(kGreen);
   fillImage.SetRaycastTarget(false);
   // The knob travels between the two rounded ends, not past them.

@@ -228,32 +228,77 @@ Sdf IconShape(Icon icon) {
 
 }  // namespace
 
-Picture RoundedBox(eng::Vector2 size, float radius, float shade) {
-  return Cached(Key("box", {size.x, size.y, radius, shade}), [=] {
-    int w = Pixels(size.x), h = Pixels(size.y);
-    Painter p(w, h);
-    float r = std::min(radius * kArtScale, std::min(p.width(), p.height()) * 0.5f);
-    p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, r), kWhite);
-    p.Shade(shade);
+namespace {
+
+// A box `size` units across painted by `paint` into a picture `w` x `h` texels whose corners are
+// `r` texels round. Where the box is wider than its two ends and a strip, only those are
+// painted and the sprite's border keeps the ends at their size.
+struct BoxPlan {
+  int w = 0, h = 0;
+  float r = 0;
+  int end = 0;  // texels kept at each end; 0: painted whole
+};
+
+BoxPlan PlanBox(eng::Vector2 size, float radius) {
+  BoxPlan plan;
+  const int fullW = Pixels(size.x);
+  plan.h = Pixels(size.y);
+  plan.r = std::min(radius * kArtScale, static_cast<float>(std::min(fullW, plan.h)) * 0.5f);
+  // Each end reaches a texel past the curve, so the strip between is straight in every row.
+  const int end = static_cast<int>(std::ceil(plan.r)) + 1;
+  const int narrow = 2 * end + 2;
+  plan.end = narrow < fullW ? end : 0;
+  plan.w = plan.end > 0 ? narrow : fullW;
+  return plan;
+}
+
+eng::Sprite SlicedSprite(Picture picture, const BoxPlan& plan) {
+  const float end = static_cast<float>(plan.end);
+  return {"", std::move(picture), {0, 0, 1, 1}, {end, 0, end, 0}, kArtScale};
+}
+
+void PaintRoundedBox(Painter& p, float r, float shade) {
+  p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, r), kWhite);
+  p.Shade(shade);
+}
+
+}  // namespace
+
+eng::Sprite RoundedBox(eng::Vector2 size, float radius, float shade) {
+  const BoxPlan plan = PlanBox(size, radius);
+  Picture picture = Cached(Key("box", {static_cast<float>(plan.w), static_cast<float>(plan.h), plan.r, shade}), [&] {
+    Painter p(plan.w, plan.h);
+    PaintRoundedBox(p, plan.r, shade);
+    return p.Done("rounded box");
+  });
+  return SlicedSprite(std::move(picture), plan);
+}
+
+Picture RoundedBoxPicture(eng::Vector2 size, float radius, float shade) {
+  return Cached(Key("whole box", {size.x, size.y, radius, shade}), [=] {
+    Painter p(Pixels(size.x), Pixels(size.y));
+    PaintRoundedBox(p, std::min(radius * kArtScale, std::min(p.width(), p.height()) * 0.5f), shade);
     return p.Done("rounded box");
   });
 }
 
-Picture FramedBox(eng::Vector2 size, float radius, float rim, float shade) {
-  return Cached(Key("framed", {size.x, size.y, radius, rim, shade}), [=] {
-    int w = Pixels(size.x), h = Pixels(size.y);
-    Painter p(w, h);
-    float W = p.width(), H = p.height();
-    float r = std::min(radius * kArtScale, std::min(W, H) * 0.5f);
-    float k = rim * kArtScale;
-    p.Fill(Box({W * 0.5f, H * 0.5f}, {W * 0.5f, H * 0.5f}, r), {0.68f, 0.68f, 0.70f, 1});
-    // The lip is deeper below than around, as under a key that stands up from the screen.
-    float bottom = k * 1.8f, side = k * 0.7f;
-    p.Fill(Box({W * 0.5f, (bottom + H - side) * 0.5f}, {W * 0.5f - side, (H - side - bottom) * 0.5f}, std::max(r - side, 1.f)),
-           kWhite);
-    p.Shade(shade);
-    return p.Done("framed box");
-  });
+eng::Sprite FramedBox(eng::Vector2 size, float radius, float rim, float shade) {
+  const BoxPlan plan = PlanBox(size, radius);
+  Picture picture =
+      Cached(Key("framed", {static_cast<float>(plan.w), static_cast<float>(plan.h), plan.r, rim, shade}), [&] {
+        Painter p(plan.w, plan.h);
+        const float W = p.width(), H = p.height(), r = plan.r;
+        const float k = rim * kArtScale;
+        p.Fill(Box({W * 0.5f, H * 0.5f}, {W * 0.5f, H * 0.5f}, r), {0.68f, 0.68f, 0.70f, 1});
+        // The lip is deeper below than around, as under a key that stands up from the screen.
+        const float bottom = k * 1.8f, side = k * 0.7f;
+        p.Fill(Box({W * 0.5f, (bottom + H - side) * 0.5f}, {W * 0.5f - side, (H - side - bottom) * 0.5f},
+                   std::max(r - side, 1.f)),
+               kWhite);
+        p.Shade(shade);
+        return p.Done("framed box");
+      });
+  return SlicedSprite(std::move(picture), plan);
 }
 
 Picture Disc(float diameter, float shade) {

@@ -16,10 +16,15 @@ using Picture = std::shared_ptr<const eng::Texture2D>;
 // Texture pixels per reference unit of the layout (1080 x 1920).
 inline constexpr float kArtScale = 0.25f;
 
-// A rounded rectangle of `size` reference units with corners of `radius` units.
-Picture RoundedBox(eng::Vector2 size, float radius, float shade = 0.14f);
+// A rounded rectangle of `size` reference units with corners of `radius` units, as a sprite to be
+// drawn sliced: its columns between the corners are all alike, so only its two ends and a strip
+// between are painted, at full height, and the image stretches the strip (boxes of one height
+// share a picture).
+eng::Sprite RoundedBox(eng::Vector2 size, float radius, float shade = 0.14f);
 // The same with a darker rim of `rim` units: a button's lip or a panel's frame.
-Picture FramedBox(eng::Vector2 size, float radius, float rim, float shade = 0.14f);
+eng::Sprite FramedBox(eng::Vector2 size, float radius, float rim, float shade = 0.14f);
+// A rounded rectangle painted whole, for images that show only part of it (filled bars).
+Picture RoundedBoxPicture(eng::Vector2 size, float radius, float shade = 0.14f);
 Picture Disc(float diameter, float shade = 0.14f);
 // A ring whose outer edge touches the picture's edge.
 Picture Ring(float diameter, float thickness);

@@ -49,8 +49,13 @@ eng::Image& Panel(const std::string& name, eng::Transform& parent, const Place& 
 }
 
 eng::Image& Art(const std::string& name, eng::Transform& parent, const Place& at, Picture art, eng::Color tint) {
+  return Art(name, parent, at, SpriteOf(std::move(art)), tint);
+}
+
+eng::Image& Art(const std::string& name, eng::Transform& parent, const Place& at, eng::Sprite art, eng::Color tint) {
   eng::Image& img = Element(name, parent, at).gameObject().AddComponent<eng::Image>();
-  img.SetSprite(SpriteOf(std::move(art)));
+  if (!art.border.empty()) img.SetType(eng::ImageType::Sliced);
+  img.SetSprite(std::move(art));
   img.SetColor(tint);
   img.SetRaycastTarget(false);
   return img;

@@ -67,6 +67,9 @@ eng::Image& Panel(const std::string& name, eng::Transform& parent, const Place& 
                   bool catchesPointers = false);
 eng::Image& Art(const std::string& name, eng::Transform& parent, const Place& at, Picture art,
                 eng::Color tint = palette::kWhite);
+// The same for a sprite; one with a border is drawn sliced.
+eng::Image& Art(const std::string& name, eng::Transform& parent, const Place& at, eng::Sprite art,
+                eng::Color tint = palette::kWhite);
 eng::Image& IconImage(const std::string& name, eng::Transform& parent, const Place& at, Icon icon, eng::Color tint);
 eng::Text& Label(const std::string& name, eng::Transform& parent, const Place& at, const std::string& text, int size,
                  eng::Color color, eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool display = true);

@@ -55,7 +55,11 @@ struct FontFaceData {
 };
 
 namespace {
-constexpr int kAtlasSize = 1024;
+// The atlas is as wide as this and starts this high: enough for every text of a portrait
+// window the size of a small phone's. It doubles in height when full, up to the largest.
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasFirstHeight = 512;
+constexpr int kAtlasMaxHeight = 2048;
 constexpr int kPadding = 1;
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 }  // namespace
@@ -130,7 +134,8 @@ FontFace::Bitmap FontFace::Render(char32_t c, float px) const {
 }
 
 // The atlas keeps alpha alone: a quarter of the memory of RGBA, read as white ink.
-FontLibrary::FontLibrary() : atlas_(Texture2D::MakeAlpha(kAtlasSize, kAtlasSize)) {
+FontLibrary::FontLibrary()
+    : atlas_(Texture2D::MakeAlpha(kAtlasWidth, kAtlasFirstHeight)), atlasHeight_(kAtlasFirstHeight) {
   atlas_->SetName("font atlas");
   const std::string d = kDejaVuDir;
   RegisterFamily(kDefaultFamily, d + "DejaVuSans.ttf", d + "DejaVuSans-Bold.ttf", d + "DejaVuSans-Oblique.ttf",
@@ -164,19 +169,19 @@ const FontFace* FontLibrary::Face(const std::string& name, FontStyle style) {
 
 void FontLibrary::ResetAtlas() {
   glyphs_.clear();
-  atlas_->Reinitialize(kAtlasSize, kAtlasSize, {255, 255, 255, 0});
+  atlas_->Reinitialize(kAtlasWidth, atlasHeight_, {255, 255, 255, 0});
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++resets_;
 }
 
 bool FontLibrary::Place(int w, int h, int& x, int& y) {
-  if (w + kPadding > kAtlasSize || h + kPadding > kAtlasSize) return false;
-  if (shelfX_ + w + kPadding > kAtlasSize) {
+  if (w + kPadding > kAtlasWidth || h + kPadding > atlasHeight_) return false;
+  if (shelfX_ + w + kPadding > kAtlasWidth) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + h + kPadding > kAtlasSize) return false;
+  if (shelfY_ + h + kPadding > atlasHeight_) return false;
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w + kPadding;
@@ -192,6 +197,8 @@ const AtlasGlyph& FontLibrary::Glyph(const FontFace& face, char32_t c, int px) {
   if (!bitmap.coverage.empty()) {
     int x = 0, y = 0;
     if (!Place(bitmap.width, bitmap.height, x, y)) {
+      // Every glyph goes back in, so growing starts over just as emptying does.
+      atlasHeight_ = std::min(atlasHeight_ * 2, kAtlasMaxHeight);
       ResetAtlas();
       if (!Place(bitmap.width, bitmap.height, x, y)) return glyphs_[key];  // larger than the atlas: no ink
     }
@@ -200,11 +207,11 @@ const AtlasGlyph& FontLibrary::Glyph(const FontFace& face, char32_t c, int px) {
     for (int row = 0; row < bitmap.height; ++row)
       for (int col = 0; col < bitmap.width; ++col) {
         uint8_t a = bitmap.coverage[static_cast<size_t>(row * bitmap.width + col)];
-        if (a) atlas_->SetPixel(x + col, kAtlasSize - 1 - (y + row), {255, 255, 255, a});
+        if (a) atlas_->SetPixel(x + col, atlasHeight_ - 1 - (y + row), {255, 255, 255, a});
       }
-    const float inv = 1.f / static_cast<float>(kAtlasSize);
-    g.uv = Rect(static_cast<float>(x) * inv, static_cast<float>(kAtlasSize - y - bitmap.height) * inv,
-                static_cast<float>(bitmap.width) * inv, static_cast<float>(bitmap.height) * inv);
+    const float invW = 1.f / static_cast<float>(kAtlasWidth), invH = 1.f / static_cast<float>(atlasHeight_);
+    g.uv = Rect(static_cast<float>(x) * invW, static_cast<float>(atlasHeight_ - y - bitmap.height) * invH,
+                static_cast<float>(bitmap.width) * invW, static_cast<float>(bitmap.height) * invH);
     g.x0 = static_cast<float>(bitmap.x0);
     g.y0 = static_cast<float>(-(bitmap.y0 + bitmap.height));
     g.width = static_cast<float>(bitmap.width);

@@ -75,10 +75,11 @@ class FontLibrary {
   const FontFace* Face(const std::string& name, FontStyle style);
 
   // The glyph at a whole pixel size, drawn into the atlas the first time it is asked for. When
-  // the atlas is full it is emptied and starts over (the caller's frame redraws what it needs).
+  // the atlas is full it doubles in height, up to a largest size, and is then emptied instead;
+  // either way it starts over (the caller's frame redraws what it needs).
   const AtlasGlyph& Glyph(const FontFace& face, char32_t c, int px);
   const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
-  // How many times the atlas filled up and restarted.
+  // How many times the atlas filled up and restarted, grown or emptied.
   int atlasResets() const { return resets_; }
 
  private:
@@ -93,6 +94,7 @@ class FontLibrary {
   std::map<std::tuple<const FontFace*, char32_t, int>, AtlasGlyph> glyphs_;
   std::shared_ptr<Texture2D> atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  int atlasHeight_ = 0;
   int resets_ = 0;
 };
 

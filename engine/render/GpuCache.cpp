@@ -158,8 +158,10 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, sw[2]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, sw[3]);
     }
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // New pixels make new smaller levels for a picture that has them.
+    e.mipmapped = e.mipmapped || mipmaps;
+    if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, e.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -168,8 +170,19 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     e.height = texture->height();
     e.layout = layout;
     texture->Uploaded();
+  } else if (mipmaps && !e.mipmapped && e.width > 0) {
+    // Drawn smaller than it is for the first time: the levels come from the copy on the GPU.
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    e.mipmapped = true;
   }
   return e.name;
+}
+
+bool GpuCache::mipmapped(const Texture2D& texture) const {
+  auto it = textures_.find(&texture);
+  return it != textures_.end() && it->second.mipmapped;
 }
 
 void GpuCache::Sweep() {

@@ -29,11 +29,14 @@ class GpuCache {
 
   // Uploads on first use and after a change; null for a mesh without triangles.
   const GpuMesh* Mesh(const std::shared_ptr<const eng::Mesh>& mesh);
-  // The GL texture of a picture; `mipmaps` for pictures that may be drawn smaller than they are.
-  // A `coverage` picture is white with its ink in alpha (the font atlas, an alpha picture on
-  // the CPU too): the GPU keeps only the alpha, a quarter of the memory, and samples it as white. Other pictures are looked at on each
-  // upload: an all-white one is kept the same way, a gray one (red, green and blue equal in every
-  // pixel) as gray and alpha, half the memory; they sample as the picture they are.
+  // The GL texture of a picture; `mipmaps` when it is drawn smaller than it is: its smaller
+  // levels are made the first time that is asked (a picture only ever drawn at or above its own
+  // size never gets them), and kept up to date from then on.
+  // A `coverage` picture is white with its ink in alpha (the font atlas, an alpha picture on the
+  // CPU too): the GPU keeps only the alpha, a quarter of the memory, and samples it as white.
+  // Other pictures are looked at on each upload: an all-white one is kept the same way, a gray
+  // one (red, green and blue equal in every pixel) as gray and alpha, half the memory; they
+  // sample as the picture they are.
   uint32_t Texture(const std::shared_ptr<const Texture2D>& texture, bool mipmaps, bool coverage = false);
   // Frees the copies whose sources are gone.
   void Sweep();
@@ -41,6 +44,8 @@ class GpuCache {
   void Clear();
   size_t meshCount() const { return meshes_.size(); }
   size_t textureCount() const { return textures_.size(); }
+  // Whether the picture's copy has its smaller levels (false for one never uploaded).
+  bool mipmapped(const Texture2D& texture) const;
 
   // How the GPU keeps a picture: all four channels, alpha under white, or gray and alpha.
   enum class TextureLayout { Rgba, Alpha, GrayAlpha };
@@ -62,6 +67,7 @@ class GpuCache {
     uint64_t revision = 0;
     int width = 0, height = 0;
     bool coverage = false;
+    bool mipmapped = false;
     TextureLayout layout = TextureLayout::Rgba;
   };
   void Upload(const eng::Mesh& mesh, GpuMesh& gpu);

@@ -804,7 +804,7 @@ void Renderer::Impl::DrawUI(int w, int h) {
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(x0, y0, x1 - x0, y1 - y0);
     const bool atlas = b.texture == ui.fonts().atlas();
-    glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture ? b.texture : white, !atlas, atlas));
+    glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture ? b.texture : white, b.minified && !atlas, atlas));
     Draw(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
          reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)),
          static_cast<int>(b.indexCount / 3));

@@ -1,5 +1,6 @@
 #include "engine/render/UIBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Graphic.h"
@@ -245,7 +246,12 @@ void UIBatcher::AddFan(const std::vector<Vector2>& unit, const Rect& rect, const
     indices_.push_back(base + i);
     indices_.push_back(base + i + 1);
   }
-  batches_.back().indexCount = static_cast<uint32_t>(indices_.size()) - batches_.back().firstIndex;
+  UIBatch& batch = batches_.back();
+  batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
+  // A pixel of slack, for rectangles that come out a rounding short of the picture's size.
+  if (texture && (std::fabs(rect.width) + 1 < std::fabs(uv.width) * static_cast<float>(texture->width()) ||
+                  std::fabs(rect.height) + 1 < std::fabs(uv.height) * static_cast<float>(texture->height())))
+    batch.minified = true;
   ++shapes_;
 }
 
@@ -271,7 +277,43 @@ void UIBatcher::AddImage(const UIDrawItem& item, SpriteLibrary& sprites) {
       r = Rect(r.x, r.center().y - h * 0.5f, r.width, h);
     }
   }
+  if (image.type() == ImageType::Sliced && texture && !image.sprite().border.empty()) {
+    AddSliced(image.sprite(), *texture, r, item, texture);
+    return;
+  }
   AddFan(image.FillShape(), r, uv, item.color, texture, item.clip);
+}
+
+void UIBatcher::AddSliced(const Sprite& sprite, const Texture2D& texture, const Rect& rect, const UIDrawItem& item,
+                          const std::shared_ptr<const Texture2D>& shared) {
+  const SpriteBorder& b = sprite.border;
+  const Rect& uv = sprite.uv;
+  const float texW = static_cast<float>(texture.width()), texH = static_cast<float>(texture.height());
+  // The border on the screen: its texels at the sprite's density, in canvas units, then pixels.
+  const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1.f;
+  float left = std::max(b.left, 0.f) / ppu * item.scale.x, right = std::max(b.right, 0.f) / ppu * item.scale.x;
+  float bottom = std::max(b.bottom, 0.f) / ppu * item.scale.y, top = std::max(b.top, 0.f) / ppu * item.scale.y;
+  if (left + right > rect.width && left + right > 0) {
+    const float k = rect.width / (left + right);
+    left *= k, right *= k;
+  }
+  if (bottom + top > rect.height && bottom + top > 0) {
+    const float k = rect.height / (bottom + top);
+    bottom *= k, top *= k;
+  }
+  const float xs[4] = {rect.x, rect.x + left, rect.xMax() - right, rect.xMax()};
+  const float ys[4] = {rect.y, rect.y + bottom, rect.yMax() - top, rect.yMax()};
+  const float us[4] = {uv.x, uv.x + std::max(b.left, 0.f) / texW, uv.xMax() - std::max(b.right, 0.f) / texW, uv.xMax()};
+  const float vs[4] = {uv.y, uv.y + std::max(b.bottom, 0.f) / texH, uv.yMax() - std::max(b.top, 0.f) / texH,
+                       uv.yMax()};
+  const int shapesBefore = shapes_;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const Rect piece = Rect::MinMax(xs[col], ys[row], xs[col + 1], ys[row + 1]);
+      if (piece.width <= 0 || piece.height <= 0) continue;
+      AddQuad(piece, Rect::MinMax(us[col], vs[row], us[col + 1], vs[row + 1]), item.color, shared, item.clip);
+    }
+  shapes_ = std::min(shapes_, shapesBefore + 1);  // one image, however many pieces
 }
 
 void UIBatcher::AddRawImage(const UIDrawItem& item) {
@@ -296,9 +338,11 @@ void UIBatcher::AddText(const UIDrawItem& item, bool caretOn) {
 void UIBatcher::Build(const std::vector<UIDrawItem>& items, SpriteLibrary& sprites, double time) {
   const double phase = std::fmod(std::max(time, 0.0), kCaretBlinkPeriod);
   const bool caretOn = phase < kCaretBlinkPeriod * 0.5;
-  // A full atlas starts over mid-frame, which strands the glyphs placed before; one more pass
-  // places them all in the fresh atlas.
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // A full atlas starts over mid-frame (grown, or emptied once it is at its largest), which
+  // strands the glyphs placed before; another pass places them all in the fresh atlas. Growing
+  // from the first size to the largest takes two restarts, and a frame that fills even the
+  // largest one more: past that a frame's texts cannot all fit and the last pass stands.
+  for (int attempt = 0; attempt < 4; ++attempt) {
     const int resets = fonts_.atlasResets();
     vertices_.clear();
     indices_.clear();

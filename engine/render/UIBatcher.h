@@ -30,6 +30,7 @@ struct UIBatch {
   Rect clip;                           // screen pixels
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  bool minified = false;  // some shape shows the texture smaller than its own pixels
 };
 
 // The laid-out glyphs of one text, in screen pixels.
@@ -70,6 +71,10 @@ class UIBatcher {
 
  private:
   void AddImage(const UIDrawItem& item, SpriteLibrary& sprites);
+  // A sliced image: up to nine quads, the corners at the border's size, the edges and the
+  // middle stretched.
+  void AddSliced(const Sprite& sprite, const Texture2D& texture, const Rect& rect, const UIDrawItem& item,
+                 const std::shared_ptr<const Texture2D>& shared);
   void AddRawImage(const UIDrawItem& item);
   void AddText(const UIDrawItem& item, bool caretOn);
   // A polygon in the unit square of `rect` (a triangle fan from its first point), its uv mapped

@@ -42,7 +42,7 @@ void Image::SetFillAmount(float amount) {
 void Image::SetFillOrigin(int origin) { fillOrigin_ = std::clamp(origin, 0, 3); }
 
 std::vector<Vector2> Image::FillShape() const {
-  if (type_ == ImageType::Simple) return Strip(0, 0, 1, 1);
+  if (type_ != ImageType::Filled) return Strip(0, 0, 1, 1);
   float f = fillAmount_;
   if (f <= 0) return {};
   switch (fillMethod_) {

@@ -1,7 +1,10 @@
 #pragma once
-// An image: a sprite tinted by the colour, drawn whole (simple) or in part (filled). A filled
-// image shows the fraction fillAmount of itself: a horizontal or vertical strip from the fill
-// origin's side, or a radial sweep from the origin's side around the centre.
+// An image: a sprite tinted by the colour, drawn whole (simple), in part (filled) or sliced. A
+// filled image shows the fraction fillAmount of itself: a horizontal or vertical strip from the
+// fill origin's side, or a radial sweep from the origin's side around the centre. A sliced image
+// keeps the sprite's border at its own size (its texture pixels over pixelsPerUnit, in canvas
+// units) and stretches the rest between: corners stay round on a panel of any size. Edges that
+// do not fit the rectangle shrink in proportion; a sprite without a border draws as simple.
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -9,7 +12,7 @@
 
 namespace eng {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Fill origins: horizontal fills from Left (0) or Right (1); vertical from Bottom (0) or Top
 // (1); radial sweeps start at Bottom (0), Right (1), Top (2) or Left (3).
@@ -41,7 +44,7 @@ class Image final : public Graphic {
 
   // The shown part as a polygon in the rectangle's unit square (0..1 from the bottom-left,
   // which is also the sprite's uv within its uv rectangle), to be drawn as a triangle fan from
-  // its first point. Empty when nothing shows. A simple image gives the whole square.
+  // its first point. Empty when nothing shows. Simple and sliced images give the whole square.
   std::vector<Vector2> FillShape() const;
 
  private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,15 +73,35 @@ class Texture2D {
   bool alphaOnly_ = false;
 };
 
+// The edges of a sprite that a sliced image keeps at their own size, in texture pixels from each
+// side of the sprite's part of the texture.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+
+  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  bool operator==(const SpriteBorder&) const = default;
+};
+
 // What an image shows: a named sprite of the game's art (the renderer resolves the name) or, when
 // `texture` is set, that texture. `uv` selects the part of the texture, 0..1 from the bottom-left.
+// `border` and `pixelsPerUnit` (texture pixels per canvas unit) size a sliced image's edges.
 struct Sprite {
+  Sprite() = default;
+  Sprite(std::string name, std::shared_ptr<const Texture2D> texture, Rect uv = {0, 0, 1, 1}, SpriteBorder border = {},
+         float pixelsPerUnit = 1)
+      : name(std::move(name)), texture(std::move(texture)), uv(uv), border(border), pixelsPerUnit(pixelsPerUnit) {}
+
   std::string name;
   std::shared_ptr<const Texture2D> texture;
   Rect uv{0, 0, 1, 1};
+  SpriteBorder border;
+  float pixelsPerUnit = 1;
 
   bool empty() const { return name.empty() && !texture; }
-  bool operator==(const Sprite& o) const { return name == o.name && texture == o.texture && uv == o.uv; }
+  bool operator==(const Sprite& o) const {
+    return name == o.name && texture == o.texture && uv == o.uv && border == o.border &&
+           pixelsPerUnit == o.pixelsPerUnit;
+  }
 };
 
 }  // namespace eng

@@ -80,24 +80,9 @@ TEST_F(Fonts, FacesLoadFromTheirFilesAndRejectWhatIsNoFont) {
   EXPECT_GT(face->Advance(U'W', 40), face->Advance(U'i', 40));
 }
 
-TEST_F(Fonts, AFullAtlasStartsOverAndTheFrameIsLaidOutAgain) {
-  UIBatcher batcher;
-  SpriteLibrary sprites;
-  Text text;
-  UIDrawItem item;
-  item.graphic = &text;
-  item.rect = {0, 0, 100000, 100000};
-  item.clip = item.rect;
-  item.color = Color::White();
-  // The capitals take most of the atlas; the small letters then do not fit beside them.
-  text.SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  text.SetFontSize(200);
-  batcher.Build({item}, sprites, 0);
-  ASSERT_EQ(batcher.fonts().atlasResets(), 0) << "the capitals alone fit";
-  text.SetText("abcdefghijklmnopqrstuvwxyz");
-  text.SetFontSize(240);
-  batcher.Build({item}, sprites, 0);
-  ASSERT_EQ(batcher.fonts().atlasResets(), 1) << "the small letters fill it up once";
+// Every letter differs, so each needs a place of its own in the atlas as it now is; places
+// from before a restart would overlap the new ones.
+void ExpectEachGlyphInkedApart(UIBatcher& batcher) {
   const Texture2D& atlas = *batcher.fonts().atlas();
   std::vector<Rect> uvs;
   for (size_t i = 0; i + 3 < batcher.indices().size(); i += 6) {
@@ -107,13 +92,42 @@ TEST_F(Fonts, AFullAtlasStartsOverAndTheFrameIsLaidOutAgain) {
                                std::max(a.uv.y, c.uv.y)));
   }
   ASSERT_EQ(static_cast<int>(uvs.size()), batcher.shapeCount());
-  // Every letter differs, so each needs a place of its own in the atlas as it now is; places
-  // from before the restart would overlap the new ones.
   for (size_t i = 0; i < uvs.size(); ++i) {
     EXPECT_GT(InkIn(atlas, uvs[i]), 0) << "glyph " << i;
     for (size_t k = i + 1; k < uvs.size(); ++k)
       EXPECT_TRUE(uvs[i].Intersect(uvs[k]).empty()) << "glyphs " << i << " and " << k << " share atlas space";
   }
+}
+
+// The atlas starts small, doubles in height while it fills, and once at its largest starts over
+// empty; each time the frame is laid out again in the atlas as it then is.
+TEST_F(Fonts, AFullAtlasGrowsThenStartsOverAndTheFrameIsLaidOutAgain) {
+  UIBatcher batcher;
+  SpriteLibrary sprites;
+  Text text;
+  UIDrawItem item;
+  item.graphic = &text;
+  item.rect = {0, 0, 100000, 100000};
+  item.clip = item.rect;
+  item.color = Color::White();
+  const Texture2D& atlas = *batcher.fonts().atlas();
+  EXPECT_EQ(atlas.width(), 1024);
+  EXPECT_EQ(atlas.height(), 512) << "a fresh atlas is small";
+
+  text.SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  text.SetFontSize(280);
+  batcher.Build({item}, sprites, 0);
+  EXPECT_EQ(batcher.fonts().atlasResets(), 2) << "the capitals grow it twice";
+  EXPECT_EQ(atlas.height(), 2048);
+  ExpectEachGlyphInkedApart(batcher);
+
+  // The small letters then do not fit beside the capitals, and it can grow no more.
+  text.SetText("abcdefghijklmnopqrstuvwxyz");
+  text.SetFontSize(330);
+  batcher.Build({item}, sprites, 0);
+  EXPECT_EQ(batcher.fonts().atlasResets(), 3) << "the small letters fill it up once";
+  EXPECT_EQ(atlas.height(), 2048);
+  ExpectEachGlyphInkedApart(batcher);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The GPU copies of pictures keep only the channels a picture uses, and follow it when it changes.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -66,6 +67,32 @@ TEST_F(GpuCacheUpload, AChangedPictureIsUploadedInItsNewLayout) {
     cache.Texture(picture, false);
     EXPECT_EQ(cache.layout(*picture), Layout::Alpha);
     EXPECT_EQ(cache.textureCount(), 1u);
+    cache.Clear();
+  }
+}
+
+// Smaller levels are made the first time a picture is drawn smaller than it is, from the copy
+// on the GPU (the pixels may be gone by then), and new pixels bring new ones.
+TEST_F(GpuCacheUpload, SmallerLevelsAreMadeWhenFirstAskedFor) {
+  {
+    GpuCache cache;
+    auto picture = Picture({200, 200, 200, 255}, {10, 20, 30, 255});
+    picture->SetDropPixelsOnceUploaded(true);
+    const uint32_t name = cache.Texture(picture, false);
+    EXPECT_FALSE(cache.mipmapped(*picture));
+    EXPECT_EQ(cache.Texture(picture, true), name);
+    EXPECT_TRUE(cache.mipmapped(*picture)) << "made from the GPU's copy";
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_LINEAR);
+    picture->Reinitialize(8, 8, {255, 255, 255, 9});
+    cache.Texture(picture, false);
+    EXPECT_TRUE(cache.mipmapped(*picture)) << "new pixels keep their smaller levels";
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1) << "down to the last level of the new size";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     cache.Clear();
   }
 }

@@ -123,6 +123,96 @@ TEST_F(Batcher, BatchesBreakOnTextureOrClipAndSkipWhatCannotShow) {
   EXPECT_EQ(batcher.shapeCount(), 3) << "invisible and wholly clipped images add nothing";
 }
 
+// The pieces of a sliced image in the order drawn (rows from the bottom, columns from the left).
+std::vector<std::pair<Rect, Rect>> Pieces(const UIBatcher& b) {
+  std::vector<std::pair<Rect, Rect>> out;
+  for (size_t i = 0; i + 3 < b.vertices().size(); i += 4) {
+    const UIVertex &lo = b.vertices()[i], &hi = b.vertices()[i + 2];
+    out.push_back({Rect::MinMax(lo.position.x, lo.position.y, hi.position.x, hi.position.y),
+                   Rect::MinMax(lo.uv.x, lo.uv.y, hi.uv.x, hi.uv.y)});
+  }
+  return out;
+}
+
+// A 40 x 20 picture with a 10-texel border left and right and 5 above and below, at 0.25 texels
+// per canvas unit, on a screen of 0.5 pixels per unit: its edges are 20 and 10 pixels wide.
+TEST_F(Batcher, SlicedImagesKeepTheirBorderAndStretchTheMiddle) {
+  Image panel;
+  panel.SetType(ImageType::Sliced);
+  panel.SetSprite({"", Texture2D::Make(40, 20), {0, 0, 1, 1}, {10, 5, 10, 5}, 0.25f});
+  UIDrawItem item = Item(panel, {100, 200, 300, 60});
+  item.scale = {0.5f, 0.5f};
+  Build({item});
+  auto pieces = Pieces(batcher);
+  ASSERT_EQ(pieces.size(), 9u);
+  EXPECT_EQ(batcher.shapeCount(), 1) << "one image";
+  EXPECT_EQ(pieces[0].first, (Rect{100, 200, 20, 10})) << "the lower left corner at its own size";
+  EXPECT_EQ(pieces[0].second, (Rect{0, 0, 0.25f, 0.25f}));
+  EXPECT_EQ(pieces[4].first, (Rect{120, 210, 260, 40})) << "the middle stretched";
+  EXPECT_EQ(pieces[4].second, (Rect{0.25f, 0.25f, 0.5f, 0.5f}));
+  EXPECT_EQ(pieces[8].first, (Rect{380, 250, 20, 10})) << "the upper right corner";
+  EXPECT_EQ(pieces[8].second, (Rect{0.75f, 0.75f, 0.25f, 0.25f}));
+
+  // Narrower than its two edges: they shrink in proportion and the middle column goes.
+  item.rect = {0, 0, 30, 60};
+  Build({item});
+  pieces = Pieces(batcher);
+  ASSERT_EQ(pieces.size(), 6u);
+  EXPECT_EQ(pieces[0].first, (Rect{0, 0, 15, 10}));
+  EXPECT_EQ(pieces[1].first, (Rect{15, 0, 15, 10}));
+
+  // Only a left and right border: three pieces, full height.
+  panel.SetSprite({"", Texture2D::Make(40, 20), {0, 0, 1, 1}, {10, 0, 10, 0}, 0.25f});
+  item.rect = {0, 0, 300, 60};
+  Build({item});
+  pieces = Pieces(batcher);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[1].first, (Rect{20, 0, 260, 60}));
+  EXPECT_EQ(pieces[1].second, (Rect{0.25f, 0, 0.5f, 1}));
+
+  // No border, or not sliced: one quad over the whole rectangle.
+  panel.SetSprite({"", Texture2D::Make(40, 20), {0, 0, 1, 1}});
+  Build({item});
+  EXPECT_EQ(Pieces(batcher).size(), 1u);
+  panel.SetSprite({"", Texture2D::Make(40, 20), {0, 0, 1, 1}, {10, 5, 10, 5}, 0.25f});
+  panel.SetType(ImageType::Simple);
+  Build({item});
+  EXPECT_EQ(Pieces(batcher).size(), 1u);
+}
+
+// Only a picture shown smaller than its own pixels needs its smaller levels on the GPU.
+TEST_F(Batcher, ABatchSaysWhenItShowsAPictureSmallerThanItIs) {
+  auto picture = Texture2D::Make(200, 100);
+  struct Case {
+    const char* what;
+    Rect rect;
+    Rect uv;
+    bool minified;
+  };
+  const Case cases[] = {
+      {"at its size", {0, 0, 200, 100}, {0, 0, 1, 1}, false},
+      {"a rounding short of it", {0, 0, 199.5f, 99.5f}, {0, 0, 1, 1}, false},
+      {"twice its size", {0, 0, 400, 200}, {0, 0, 1, 1}, false},
+      {"narrower", {0, 0, 150, 100}, {0, 0, 1, 1}, true},
+      {"lower", {0, 0, 200, 60}, {0, 0, 1, 1}, true},
+      {"half of it at half size", {0, 0, 100, 50}, {0, 0, 0.5f, 0.5f}, false},
+      {"half of it squeezed", {0, 0, 60, 50}, {0, 0, 0.5f, 0.5f}, true},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    image.SetSprite({"", picture, c.uv});
+    Build({Item(image, c.rect)});
+    ASSERT_EQ(batcher.batches().size(), 1u) << c.what;
+    EXPECT_EQ(batcher.batches()[0].minified, c.minified) << c.what;
+  }
+  Image big, small;
+  big.SetSprite({"", picture, {0, 0, 1, 1}});
+  small.SetSprite({"", picture, {0, 0, 1, 1}});
+  Build({Item(big, {0, 0, 400, 200}), Item(small, {0, 300, 20, 10})});
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  EXPECT_TRUE(batcher.batches()[0].minified) << "one small copy in a shared batch is enough";
+}
+
 struct TextCase : Batcher {
   Text text;
   TextLayout Lay(const std::string& s, Rect r, TextAnchor a = TextAnchor::UpperLeft, int size = 40) {
