@@ -315,6 +315,8 @@ int RunWindow(RunContext& run, eng::Window& window) {
       eng::Renderer warm;
       warm.Init();
     });
+    // What the compiler freed would stay with the process, under everything the game loads next.
+    malloc_trim(0);
   }
   eng::Renderer renderer;
   if (!renderer.Init()) {
