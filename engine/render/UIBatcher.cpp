@@ -278,21 +278,21 @@ void UIBatcher::AddImage(const UIDrawItem& item, SpriteLibrary& sprites) {
     }
   }
   if (image.type() == ImageType::Sliced && texture && !image.sprite().border.empty()) {
-    AddSliced(image.sprite(), *texture, r, item, texture);
+    AddSliced(image.sprite(), texture, r, item);
     return;
   }
   AddFan(image.FillShape(), r, uv, item.color, texture, item.clip);
 }
 
-void UIBatcher::AddSliced(const Sprite& sprite, const Texture2D& texture, const Rect& rect, const UIDrawItem& item,
-                          const std::shared_ptr<const Texture2D>& shared) {
-  const SpriteBorder& b = sprite.border;
+void UIBatcher::AddSliced(const Sprite& sprite, const std::shared_ptr<const Texture2D>& texture, const Rect& rect,
+                          const UIDrawItem& item) {
   const Rect& uv = sprite.uv;
-  const float texW = static_cast<float>(texture.width()), texH = static_cast<float>(texture.height());
+  const float inL = std::max(sprite.border.left, 0.f), inR = std::max(sprite.border.right, 0.f);
+  const float inB = std::max(sprite.border.bottom, 0.f), inT = std::max(sprite.border.top, 0.f);
   // The border on the screen: its texels at the sprite's density, in canvas units, then pixels.
   const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1.f;
-  float left = std::max(b.left, 0.f) / ppu * item.scale.x, right = std::max(b.right, 0.f) / ppu * item.scale.x;
-  float bottom = std::max(b.bottom, 0.f) / ppu * item.scale.y, top = std::max(b.top, 0.f) / ppu * item.scale.y;
+  float left = inL / ppu * item.scale.x, right = inR / ppu * item.scale.x;
+  float bottom = inB / ppu * item.scale.y, top = inT / ppu * item.scale.y;
   if (left + right > rect.width && left + right > 0) {
     const float k = rect.width / (left + right);
     left *= k, right *= k;
@@ -301,17 +301,17 @@ void UIBatcher::AddSliced(const Sprite& sprite, const Texture2D& texture, const 
     const float k = rect.height / (bottom + top);
     bottom *= k, top *= k;
   }
+  const float texW = static_cast<float>(texture->width()), texH = static_cast<float>(texture->height());
   const float xs[4] = {rect.x, rect.x + left, rect.xMax() - right, rect.xMax()};
   const float ys[4] = {rect.y, rect.y + bottom, rect.yMax() - top, rect.yMax()};
-  const float us[4] = {uv.x, uv.x + std::max(b.left, 0.f) / texW, uv.xMax() - std::max(b.right, 0.f) / texW, uv.xMax()};
-  const float vs[4] = {uv.y, uv.y + std::max(b.bottom, 0.f) / texH, uv.yMax() - std::max(b.top, 0.f) / texH,
-                       uv.yMax()};
+  const float us[4] = {uv.x, uv.x + inL / texW, uv.xMax() - inR / texW, uv.xMax()};
+  const float vs[4] = {uv.y, uv.y + inB / texH, uv.yMax() - inT / texH, uv.yMax()};
   const int shapesBefore = shapes_;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const Rect piece = Rect::MinMax(xs[col], ys[row], xs[col + 1], ys[row + 1]);
       if (piece.width <= 0 || piece.height <= 0) continue;
-      AddQuad(piece, Rect::MinMax(us[col], vs[row], us[col + 1], vs[row + 1]), item.color, shared, item.clip);
+      AddQuad(piece, Rect::MinMax(us[col], vs[row], us[col + 1], vs[row + 1]), item.color, texture, item.clip);
     }
   shapes_ = std::min(shapes_, shapesBefore + 1);  // one image, however many pieces
 }

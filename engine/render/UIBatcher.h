@@ -73,8 +73,8 @@ class UIBatcher {
   void AddImage(const UIDrawItem& item, SpriteLibrary& sprites);
   // A sliced image: up to nine quads, the corners at the border's size, the edges and the
   // middle stretched.
-  void AddSliced(const Sprite& sprite, const Texture2D& texture, const Rect& rect, const UIDrawItem& item,
-                 const std::shared_ptr<const Texture2D>& shared);
+  void AddSliced(const Sprite& sprite, const std::shared_ptr<const Texture2D>& texture, const Rect& rect,
+                 const UIDrawItem& item);
   void AddRawImage(const UIDrawItem& item);
   void AddText(const UIDrawItem& item, bool caretOn);
   // A polygon in the unit square of `rect` (a triangle fan from its first point), its uv mapped
