@@ -226,20 +226,16 @@ Sdf IconShape(Icon icon) {
   return Circle({50, 50}, 40);
 }
 
-}  // namespace
-
-namespace {
-
-// A box `size` units across painted by `paint` into a picture `w` x `h` texels whose corners are
-// `r` texels round. Where the box is wider than its two ends and a strip, only those are
-// painted and the sprite's border keeps the ends at their size.
+// How a box `size` units across is painted: `w` x `h` texels with corners `r` texels round.
+// Sliced, and wider than its two ends and a strip between, only those are painted (`end` texels
+// at each end, kept at their size by the sprite's border); otherwise it is painted whole.
 struct BoxPlan {
   int w = 0, h = 0;
   float r = 0;
-  int end = 0;  // texels kept at each end; 0: painted whole
+  int end = 0;  // 0: painted whole
 };
 
-BoxPlan PlanBox(eng::Vector2 size, float radius) {
+BoxPlan PlanBox(eng::Vector2 size, float radius, bool sliced) {
   BoxPlan plan;
   const int fullW = Pixels(size.x);
   plan.h = Pixels(size.y);
@@ -247,7 +243,7 @@ BoxPlan PlanBox(eng::Vector2 size, float radius) {
   // Each end reaches a texel past the curve, so the strip between is straight in every row.
   const int end = static_cast<int>(std::ceil(plan.r)) + 1;
   const int narrow = 2 * end + 2;
-  plan.end = narrow < fullW ? end : 0;
+  plan.end = sliced && narrow < fullW ? end : 0;
   plan.w = plan.end > 0 ? narrow : fullW;
   return plan;
 }
@@ -257,33 +253,28 @@ eng::Sprite SlicedSprite(Picture picture, const BoxPlan& plan) {
   return {"", std::move(picture), {0, 0, 1, 1}, {end, 0, end, 0}, kArtScale};
 }
 
-void PaintRoundedBox(Painter& p, float r, float shade) {
-  p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, r), kWhite);
-  p.Shade(shade);
+Picture RoundedBoxOf(const BoxPlan& plan, float shade) {
+  return Cached(Key("box", {static_cast<float>(plan.w), static_cast<float>(plan.h), plan.r, shade}), [&] {
+    Painter p(plan.w, plan.h);
+    p.Fill(Box({p.width() * 0.5f, p.height() * 0.5f}, {p.width() * 0.5f, p.height() * 0.5f}, plan.r), kWhite);
+    p.Shade(shade);
+    return p.Done("rounded box");
+  });
 }
 
 }  // namespace
 
 eng::Sprite RoundedBox(eng::Vector2 size, float radius, float shade) {
-  const BoxPlan plan = PlanBox(size, radius);
-  Picture picture = Cached(Key("box", {static_cast<float>(plan.w), static_cast<float>(plan.h), plan.r, shade}), [&] {
-    Painter p(plan.w, plan.h);
-    PaintRoundedBox(p, plan.r, shade);
-    return p.Done("rounded box");
-  });
-  return SlicedSprite(std::move(picture), plan);
+  const BoxPlan plan = PlanBox(size, radius, true);
+  return SlicedSprite(RoundedBoxOf(plan, shade), plan);
 }
 
 Picture RoundedBoxPicture(eng::Vector2 size, float radius, float shade) {
-  return Cached(Key("whole box", {size.x, size.y, radius, shade}), [=] {
-    Painter p(Pixels(size.x), Pixels(size.y));
-    PaintRoundedBox(p, std::min(radius * kArtScale, std::min(p.width(), p.height()) * 0.5f), shade);
-    return p.Done("rounded box");
-  });
+  return RoundedBoxOf(PlanBox(size, radius, false), shade);
 }
 
 eng::Sprite FramedBox(eng::Vector2 size, float radius, float rim, float shade) {
-  const BoxPlan plan = PlanBox(size, radius);
+  const BoxPlan plan = PlanBox(size, radius, true);
   Picture picture =
       Cached(Key("framed", {static_cast<float>(plan.w), static_cast<float>(plan.h), plan.r, rim, shade}), [&] {
         Painter p(plan.w, plan.h);
