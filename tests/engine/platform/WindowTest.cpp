@@ -39,10 +39,18 @@ struct WindowTest : ::testing::Test {
     window.PollEvents(events);
     events.clear();
   }
+  // Only the input under test. Tests share one display and open windows in parallel, so focus,
+  // exposure and size changes can come from the desktop at any moment, even after the drain.
   std::vector<WindowEvent> Poll() {
     events.clear();
     window.PollEvents(events);
-    return events;
+    std::vector<WindowEvent> input;
+    for (const WindowEvent& e : events) {
+      using K = WindowEvent::Kind;
+      if (e.kind == K::Pointer || e.kind == K::KeyDown || e.kind == K::KeyUp || e.kind == K::Text)
+        input.push_back(e);
+    }
+    return input;
   }
   Uint32 Id() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 
