@@ -315,6 +315,8 @@ void PlayerControl::FinishLiftAfterContinue() {
   Call(hooks.showDistBar);
   EventBroker::CallAct_PickGirl();
   if (AudioManager* audio = AudioManager::Instance()) audio->OnGamePlayLoad(true);
+  // The pick-up completes here, so the tutorial hears of it as at the lift's own end.
+  if (TutorialState() == 3) Call(hooks.setCurrTutorials);
 }
 
 void PlayerControl::OnGameOver() {

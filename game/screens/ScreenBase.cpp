@@ -45,6 +45,8 @@ void ScreenBase::InitScreen(const std::string& source) {
 void ScreenBase::OnScreenLoadComplete() { Invoke(kStartUpdate, kSettleSeconds); }
 
 void ScreenBase::ExitScreen() {
+  // A screen closed while it settles must not start accepting 0.1 s after it opened.
+  CancelInvoke(kStartUpdate);
   isUpdateInput = false;
   if (disableScreenOnAwake && screenBaseObj) screenBaseObj->SetActive(false);
   for (auto& m : screenObjects)

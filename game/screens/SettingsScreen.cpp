@@ -85,6 +85,8 @@ void SettingsScreen::OnMusicSliderMove() {
 void SettingsScreen::OnSoundSliderMove() {
   GlobalClass::SoundVoulme = SettingOf(soundSlider);
   SaveSounds();
+  // The music follows the switch at once, not at the next track change.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayMuteBG();
 }
 
 void SettingsScreen::OnMusicSliderClick() {
@@ -97,6 +99,7 @@ void SettingsScreen::OnSoundSliderClick() {
   GamePlayManager::OnButtonClick();
   Toggle(GlobalClass::SoundVoulme, soundSlider);
   SaveSounds();
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayMuteBG();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The settings popup, opened over the menu or the game-over screen, which stay open beneath it.
 // While it is open the popup flag holds touch interpretation back. Two switches (vibration and
 // sound), each a 0..1 slider that can be dragged, or tapped through its row, are stored the
-// moment they change; three buttons open the privacy policy, the maker's store page and the
+// moment they change, and the music follows the sound switch at once; three buttons open the privacy policy, the maker's store page and the
 // maker's web site. "Back" or the Escape key (once it accepts input) closes it.
 #include <string>
 
@@ -34,7 +34,7 @@ class SettingsScreen : public ScreenBase {
 
   // The vibration slider moved (dragged, or set by code).
   void OnMusicSliderMove();
-  // The sound slider moved.
+  // The sound slider moved: stored, and the music starts or stops at once.
   void OnSoundSliderMove();
   // A tap on the vibration switch: on becomes off, anything else becomes on.
   void OnMusicSliderClick();

@@ -1,5 +1,6 @@
 #include "game/screens/WelcomeBackScreen.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -21,7 +22,7 @@ void WelcomeBackScreen::Awake() {
   g_instance = eng::Ref<WelcomeBackScreen>(this);
   // The "welcome" video's answer; set at every boot, since tests empty the hooks.
   AdsManager::hooks.welcomeExitScreen = [](bool isRewarded) {
-    if (WelcomeBackScreen* s = Instance()) s->ExitScreen(isRewarded);
+    if (WelcomeBackScreen* s = Instance()) s->OnVideoAnswer(isRewarded);
   };
 }
 
@@ -42,6 +43,8 @@ void WelcomeBackScreen::InitScreen() {
   TouchScript::isPopupPresent = true;
   ScreenBase::InitScreen(false);
   OnScreenLoadComplete();
+  isPaid = false;
+  isWaitingForVideo = false;
 }
 
 void WelcomeBackScreen::UpdateCreditText(int64_t addAmount, const std::string& offline, const std::string& bonus) {
@@ -53,6 +56,12 @@ void WelcomeBackScreen::UpdateCreditText(int64_t addAmount, const std::string& o
 }
 
 void WelcomeBackScreen::ExitScreen(bool isAds) {
+  if (isPaid) {
+    eng::Log::Info("WelcomeBackScreen: this opening has paid already; nothing paid", &gameObject());
+    return;
+  }
+  isPaid = true;
+  isWaitingForVideo = false;
   if (GamePlayManager* gm = GamePlayManager::Instance()) {
     // Saturates rather than overflowing: three times an amount near the 64-bit limit.
     int64_t pay = m_offlineCredits;
@@ -63,6 +72,15 @@ void WelcomeBackScreen::ExitScreen(bool isAds) {
   if (WelcomeBackScreen* s = Instance()) s->ExitScreen();
 }
 
+void WelcomeBackScreen::OnVideoAnswer(bool isRewarded) {
+  if (!isWaitingForVideo || isPaid || !isContentShown()) {
+    eng::Log::Info("WelcomeBackScreen: a \"welcome\" video's answer came after the popup paid or closed; nothing paid",
+                   &gameObject());
+    return;
+  }
+  ExitScreen(isRewarded);
+}
+
 void WelcomeBackScreen::UpdateLoop() {
   if (eng::Keyboard::GetKeyUp(eng::Key::Escape)) ExitScreen();
 }
@@ -71,6 +89,7 @@ void WelcomeBackScreen::ButtonClick(const eng::GameObject& button) {
   ScreenBase::ButtonClick(button);
   GamePlayManager::OnButtonClick();
   if (watchVideo && &watchVideo->gameObject() == &button) {
+    isWaitingForVideo = true;
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardVideo(std::string(AdsManager::kWelcome));
     watchVideo->gameObject().SetActive(false);
   } else if (button.name() == "Close") {

@@ -1,7 +1,8 @@
 #include "game/services/AchievementManager.h"
 
-#include <cassert>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "game/Instance.h"
 
 namespace game {
@@ -13,8 +14,13 @@ AchievementManager* AchievementManager::Instance() { return FindInstance(g_insta
 
 void AchievementManager::Awake() { g_instance = eng::Ref<AchievementManager>(this); }
 
-const AchievementDefnition& AchievementManager::GetAchievementFromIndex(int id) const {
-  assert(id >= 0 && static_cast<size_t>(id) < _achievementObj.size() && "achievement position outside the table");
+AchievementDefnition AchievementManager::GetAchievementFromIndex(int id) const {
+  if (id < 0 || static_cast<size_t>(id) >= _achievementObj.size()) {
+    eng::Log::Error("Achievements: position " + std::to_string(id) + " is outside the table of " +
+                        std::to_string(_achievementObj.size()),
+                    &gameObject());
+    return {};
+  }
   return _achievementObj[static_cast<size_t>(id)];
 }
 

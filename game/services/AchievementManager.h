@@ -22,8 +22,9 @@ class AchievementManager : public eng::Component {
 
   std::vector<AchievementDefnition> _achievementObj;
 
-  // The record at `id`; a position outside the table is the caller's error.
-  const AchievementDefnition& GetAchievementFromIndex(int id) const;
+  // The record at `id`. A position outside the table is refused with a logged error and gives an
+  // empty record.
+  AchievementDefnition GetAchievementFromIndex(int id) const;
   // The last record with this identifier (compared exactly), or an empty record when none has it.
   AchievementDefnition GetAchievementFromName(const std::string& _achievementId) const;
 };

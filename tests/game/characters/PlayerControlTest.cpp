@@ -268,6 +268,9 @@ TEST_F(PlayerControlTest, ContinueBeforeTheGrabRevivesHimFreeToGrabHer) {
 }
 
 TEST_F(PlayerControlTest, ContinueAfterACrashMidLiftFinishesTheLift) {
+  auto& tut = eng::GameObject::Create("Tutorial").AddComponent<game::TutorialManager>();
+  game::GlobalClass::isTutorialActive = true;
+  tut.currState = 3;
   game::PlayerControl& p = MakePlayer();
   game::GirlCharacter& girl = MakeGirl({0, 0, 1.5f});
   Stick(0, 1);
@@ -280,10 +283,12 @@ TEST_F(PlayerControlTest, ContinueAfterACrashMidLiftFinishesTheLift) {
   EXPECT_TRUE(p.isLiftComplete());
   EXPECT_EQ(seen.picks, 1) << "the chase starts with the revived carry";
   EXPECT_EQ(seen.distBars, 1);
+  EXPECT_EQ(seen.currTutorials, 1) << "the pick-up completes at the continue: tutorial step 3 is shown";
   EXPECT_TRUE(p.thisAnim->GetCurrentAnimatorStateInfo(0).IsName(game::PlayerControl::kLocomotionState));
   EXPECT_TRUE(Control(p).isCharPickedUp);
   Seconds(3);
   EXPECT_EQ(seen.picks, 1) << "the lift's late events change nothing";
+  EXPECT_EQ(seen.currTutorials, 1);
   EXPECT_EQ(girl.transform().parent(), p.girlPickupPos.get());
 }
 

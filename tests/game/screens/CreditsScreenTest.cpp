@@ -82,6 +82,26 @@ TEST_F(CreditsScreenTest, KeysInTheirOrder) {
   }
 }
 
+// Closed while it settles, the screen never starts taking keys: M deletes nothing and Escape
+// does nothing, however long after the open.
+TEST_F(CreditsScreenTest, ClosedWithinItsSettlingItTakesNoKeys) {
+  ASSERT_TRUE(Until([] { return Accepting(Menu()); }, 2));
+  ASSERT_FALSE(Stored().List().empty());
+  Credits()->InitScreen();
+  game->Frames(2);
+  Credits()->ExitScreen();
+  Seconds(0.5f);
+  EXPECT_FALSE(Credits()->isUpdateInput) << "the pending StartUpdate went with the exit";
+  log->Clear();
+  eng::Keyboard::Tap(eng::Key::M);
+  game->Frames(1);
+  eng::Keyboard::Tap(eng::Key::Q);
+  game->Frames(1);
+  EXPECT_FALSE(Stored().List().empty()) << "a hidden screen deletes nothing";
+  EXPECT_FALSE(log->Contains("Log out"));
+  EXPECT_TRUE(Accepting(Menu())) << "the menu beneath is untouched";
+}
+
 TEST_F(CreditsScreenTest, AfterTheDeletionOnlyWhatIsSavedAgainIsStored) {
   game::LocalDataManager& data = *game::LocalDataManager::Instance();
   const int64_t credits = data.PlayerCredit();

@@ -158,6 +158,33 @@ TEST_F(ScreenFramework, ADelayedExitHidesAtTheEndOfTheFrameAndClearsThePopupFlag
   EXPECT_EQ(game::MainDirector::GetCurrentScreen(), &screen) << "an exit leaves the current screen alone";
 }
 
+// A screen closed within 0.1 s of its open, by a delayed or an immediate exit, stays closed to
+// input: the pending StartUpdate goes with the exit. Opened again, it settles afresh.
+TEST_F(ScreenFramework, AScreenClosedWhileSettlingNeverStartsAccepting) {
+  struct Case {
+    const char* what;
+    bool immediate;
+  };
+  for (Case c : {Case{"delayed exit", false}, Case{"immediate exit", true}}) {
+    SCOPED_TRACE(c.what);
+    ProbeScreen& screen = MakeScreen<ProbeScreen>(std::string("Probe ") + c.what);
+    engine.Frame();
+    screen.InitScreen();
+    Seconds(0.05f);
+    if (c.immediate) screen.ScreenBase::ExitScreen();
+    else screen.ExitScreen();
+    engine.Frame();
+    ASSERT_FALSE(screen.isContentShown());
+    Seconds(0.3f);
+    EXPECT_FALSE(screen.isUpdateInput) << "hidden, and accepting nothing";
+    EXPECT_EQ(screen.loops, 0) << "no per-frame work ran";
+
+    screen.InitScreen();
+    Seconds(0.2f);
+    EXPECT_TRUE(screen.isUpdateInput) << "a later open settles as usual";
+  }
+}
+
 TEST_F(ScreenFramework, ElementsGoBackToWhereTheyWereCreatedOnEveryOpen) {
   ProbeScreen& screen = MakeScreen<ProbeScreen>("Probe");
   eng::Transform& content = *screen.transform().GetChild(0);

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Keyboard.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Slider.h"
+#include "game/audio/AudioManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"
@@ -110,6 +112,23 @@ TEST_F(SettingsScreenTest, DraggingAKnobStoresTheSwitch) {
   EXPECT_EQ(game::GlobalClass::SoundVoulme, 0);
   EXPECT_EQ(StoredSound(), 0);
   EXPECT_EQ(game::GlobalClass::VibrationLevel, 1) << "the other switch is left alone";
+}
+
+// The menu's music stops the moment the sound switch goes off, by a tap or a drag, and starts
+// again the moment it comes back on.
+TEST_F(SettingsScreenTest, TheMusicFollowsTheSoundSwitchAtOnce) {
+  game::GlobalClass::SoundVoulme = 1;
+  Open();
+  eng::AudioSource& music = *game::AudioManager::Instance()->BgSource;
+  ASSERT_TRUE(music.isPlaying()) << "the menu's music plays";
+  ASSERT_TRUE(Click(game::SettingsScreen::kSoundSwitch));
+  EXPECT_EQ(game::GlobalClass::SoundVoulme, 0);
+  EXPECT_FALSE(music.isPlaying()) << "stopped by the tap itself";
+  ASSERT_TRUE(Click(game::SettingsScreen::kSoundSwitch));
+  EXPECT_TRUE(music.isPlaying()) << "back on at once";
+  EXPECT_FLOAT_EQ(music.volume(), game::AudioManager::kMenuVolume);
+  Settings()->soundSlider->SetValue(0);  // a drag to the off end
+  EXPECT_FALSE(music.isPlaying());
 }
 
 TEST_F(SettingsScreenTest, EscapeClosesOnlyOnceThePopupAcceptsAndClearsThePopupFlag) {

@@ -13,6 +13,7 @@
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/NumberHandler.h"
 #include "game/screens/WelcomeBackScreen.h"
+#include "game/services/AdsManager.h"
 #include "tests/game/screens/ScreensGame.h"
 
 namespace screens_test {
@@ -94,6 +95,43 @@ TEST_F(WelcomeBackScreenTest, CloseStillWorksWhileTheVideoPlays) {
   ASSERT_TRUE(Click("Close"));
   ASSERT_TRUE(ClosedWithinASecond());
   EXPECT_EQ(Balance(), before + 700);
+}
+
+// One payout per opening: a granted video whose answer comes after "Close" (or after Escape)
+// pays nothing more, and nor does an answer for a video the next opening never asked for.
+TEST_F(WelcomeBackScreenTest, AVideoAnswerAfterTheCloseOrEscapePaysNothingMore) {
+  struct Case {
+    const char* name;
+    bool escape;  // leave by Escape instead of "Close"
+    int64_t paid;
+  };
+  for (Case c : {Case{"Close", false, 12500}, Case{"Escape", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    eng::Ads::SetAnswer(eng::AdAnswer::Grant);
+    eng::Ads::SetTimings({0.2f, 1.f, 0.2f});
+    const int64_t before = Balance();
+    Open(12500);
+    ASSERT_TRUE(Click("WatchVideo"));
+    if (c.escape) eng::Keyboard::Tap(eng::Key::Escape);
+    else ASSERT_TRUE(Click("Close"));
+    ASSERT_TRUE(ClosedWithinASecond());
+    EXPECT_EQ(Balance(), before + c.paid);
+    Seconds(2);  // the granted video's answer arrives
+    EXPECT_EQ(Balance(), before + c.paid) << "the late answer pays nothing";
+    EXPECT_FALSE(Shown(Welcome()));
+
+    // The next opening asks for no video: an answer that reaches it pays nothing either.
+    Open(100);
+    game::AdsManager::hooks.welcomeExitScreen(true);
+    game->Frames(2);
+    EXPECT_TRUE(Accepting(Welcome())) << "still open, waiting for its own way out";
+    ASSERT_TRUE(Click("Close"));
+    ASSERT_TRUE(ClosedWithinASecond());
+    EXPECT_EQ(Balance(), before + c.paid + 100);
+    // A second way out in the same opening pays nothing.
+    Welcome()->ExitScreen(true);
+    EXPECT_EQ(Balance(), before + c.paid + 100);
+  }
 }
 
 TEST_F(WelcomeBackScreenTest, EscapeClosesWithoutPayingOnceItAccepts) {

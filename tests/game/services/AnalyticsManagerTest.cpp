@@ -123,4 +123,14 @@ TEST_F(ServicesTest, AchievementLookups) {
   AchievementDefnition none = a.GetAchievementFromName("Twin");
   EXPECT_TRUE(none.achievementId.empty() && none.achievementName.empty() && none.unlockKey.empty())
       << "no match (identifiers compare exactly): an empty record";
+
+  // A position outside the table is refused with an error, in every build.
+  for (int outside : {-1, 3, 1000}) {
+    SCOPED_TRACE(outside);
+    eng::LogCapture log;
+    AchievementDefnition refused = a.GetAchievementFromIndex(outside);
+    EXPECT_TRUE(refused.achievementId.empty() && refused.achievementName.empty() && refused.unlockKey.empty());
+    EXPECT_TRUE(log.Contains("Achievements: position " + std::to_string(outside) + " is outside the table of 3"));
+  }
+  EXPECT_EQ(a.GetAchievementFromIndex(2).achievementName, "Twin B");
 }
