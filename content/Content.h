@@ -7,6 +7,7 @@
 namespace eng {
 class BuildSettings;
 class Engine;
+class FontLibrary;
 class Scene;
 }
 
@@ -19,6 +20,11 @@ inline constexpr int kPlayerLayer = 7;
 
 // The folder of the shipped content (build settings, level definitions).
 std::filesystem::path DefaultContentDir();
+
+// The game's font, DejaVu Sans (regular and bold), from fonts/ in the content folder, as the
+// fonts' default family. False (logged) when its regular face cannot be loaded: the game would
+// draw no text.
+bool RegisterFonts(eng::FontLibrary& fonts, const std::filesystem::path& contentDir);
 
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir);
 

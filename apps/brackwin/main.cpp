@@ -289,6 +289,7 @@ struct RunContext {
   const app::Options& opt;
   std::filesystem::path dataDir;
   eng::SdlInput& input;
+  std::filesystem::path contentDir;
 };
 
 void RunHeadless(RunContext& run) {
@@ -321,6 +322,10 @@ int RunWindow(RunContext& run, eng::Window& window) {
   eng::Renderer renderer;
   if (!renderer.Init()) {
     std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";
+    return 1;
+  }
+  if (!content::RegisterFonts(renderer.fonts(), run.contentDir)) {
+    std::cerr << "brackwin: cannot load the game's font from " << (run.contentDir / "fonts").string() << "\n";
     return 1;
   }
   renderer.SetFinishEachFrame(opt.stats);  // so the draw time holds the GPU's work too
@@ -559,7 +564,7 @@ int main(int argc, char** argv) {
       WireScript(player, input);
     }
 
-    RunContext run{engine, opt, dataDir, input};
+    RunContext run{engine, opt, dataDir, input, contentDir};
     if (windowed) rc = RunWindow(run, window);
     else RunHeadless(run);
 

@@ -61,7 +61,6 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasFirstHeight = 512;
 constexpr int kAtlasMaxHeight = 2048;
 constexpr int kPadding = 1;
-constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 }  // namespace
 
 FontFace::~FontFace() = default;
@@ -137,9 +136,6 @@ FontFace::Bitmap FontFace::Render(char32_t c, float px) const {
 FontLibrary::FontLibrary()
     : atlas_(Texture2D::MakeAlpha(kAtlasWidth, kAtlasFirstHeight)), atlasHeight_(kAtlasFirstHeight) {
   atlas_->SetName("font atlas");
-  const std::string d = kDejaVuDir;
-  RegisterFamily(kDefaultFamily, d + "DejaVuSans.ttf", d + "DejaVuSans-Bold.ttf", d + "DejaVuSans-Oblique.ttf",
-                 d + "DejaVuSans-BoldOblique.ttf");
 }
 
 FontLibrary::~FontLibrary() = default;

@@ -3,8 +3,9 @@
 // here is CPU work; the atlas is an ordinary Texture2D the renderer uploads when it changes.
 //
 // Faces are found by name: the UI's font name picks a registered family, and the text's style its
-// regular, bold, italic or bold-italic face. Unknown and empty names use the default family
-// (DejaVu Sans from the system's fonts).
+// regular, bold, italic or bold-italic face. Unknown and empty names use the default family. The
+// engine brings no font files: the program registers its own (the game ships DejaVu Sans in its
+// content), so a phone or a browser without a desktop's fonts draws the same letters.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,7 +69,8 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // Files of a family's four faces; empty paths fall back to the regular one.
+  // Files of a family's four faces; empty paths fall back to the regular one. Until the default
+  // family is registered there is no face to fall back to.
   void RegisterFamily(const std::string& name, const std::string& regular, const std::string& bold = {},
                       const std::string& italic = {}, const std::string& boldItalic = {});
   // The face for a font name and style; null only when not even the default family loads.

@@ -176,3 +176,25 @@ TEST(AppWindowFlags, AScreenshotNeedsTheWindowAndAWindowNeedsADisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font comes with the game's content: a content folder without it is refused with a clear
+// error instead of a window without a word in it.
+TEST(AppContent, AWindowWithoutTheGamesFontRefusesToStart) {
+  testing_support::TempDir dir;
+  const std::filesystem::path content = dir.Path() / "content";
+  const std::filesystem::path source = std::filesystem::path(BRACKWIN_TEST_DIR).parent_path() / "content";
+  std::filesystem::create_directories(content);
+  std::filesystem::copy_file(source / "build_settings.json", content / "build_settings.json");
+  std::filesystem::copy(source / "levels", content / "levels");
+  std::string out;
+  const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/app/lsan.supp " +
+                          DisplayPrefix() + BRACKWIN_BIN + " --frames 2 --screenshot " + dir.File("x.png") +
+                          " --data-dir " + dir.File("d") + " --content " + content.string();
+  EXPECT_EQ(ExitCode(cmd, out), 1) << out;
+  EXPECT_NE(out.find("cannot load the game's font from " + (content / "fonts").string()), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
+}
+
+}  // namespace

@@ -4,7 +4,16 @@
 #include <random>
 #include <unistd.h>
 
+#include "engine/render/Font.h"
+
 namespace testing_support {
+
+std::filesystem::path GameFontDir() { return BRACKWIN_TEST_FONT_DIR; }
+
+void UseGameFonts(eng::FontLibrary& fonts) {
+  fonts.RegisterFamily(eng::FontLibrary::kDefaultFamily, (GameFontDir() / "DejaVuSans.ttf").string(),
+                       (GameFontDir() / "DejaVuSans-Bold.ttf").string());
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

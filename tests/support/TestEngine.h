@@ -1,9 +1,18 @@
 #pragma once
-// Shared helpers for tests: a scratch directory that removes itself.
+// Shared helpers for tests: a scratch directory that removes itself, the game's font files.
 #include <filesystem>
 #include <string>
 
+namespace eng {
+class FontLibrary;
+}
+
 namespace testing_support {
+
+// The game's font files in the source tree (content/fonts), and the default family of `fonts`
+// made of them as the game makes it.
+std::filesystem::path GameFontDir();
+void UseGameFonts(eng::FontLibrary& fonts);
 
 class TempDir {
  public:

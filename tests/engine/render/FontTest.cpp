@@ -20,9 +20,12 @@ struct Fonts : ::testing::Test {
 
 TEST_F(Fonts, NamesAndStylesFallBackToTheDefaultFamily) {
   FontLibrary fonts;
+  EXPECT_EQ(fonts.Face(FontLibrary::kDefaultFamily, FontStyle::Normal), nullptr)
+      << "no font until the program registers its own: nothing is read from the system's folders";
+  testing_support::UseGameFonts(fonts);
   const FontFace* regular = fonts.Face(FontLibrary::kDefaultFamily, FontStyle::Normal);
   const FontFace* bold = fonts.Face(FontLibrary::kDefaultFamily, FontStyle::Bold);
-  ASSERT_NE(regular, nullptr) << "DejaVu Sans comes with the system's fonts";
+  ASSERT_NE(regular, nullptr) << "the game's content holds DejaVu Sans";
   ASSERT_NE(bold, nullptr);
   EXPECT_NE(regular, bold);
   EXPECT_EQ(fonts.Face("", FontStyle::Normal), regular);
@@ -68,7 +71,7 @@ TEST_F(Fonts, FacesLoadFromTheirFilesAndRejectWhatIsNoFont) {
   for (const auto& c : bad) EXPECT_EQ(FontFace::Load(c.path), nullptr) << c.what;
 
   const std::string copy = dir.File("copy.ttf");
-  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", copy);
+  std::filesystem::copy_file(testing_support::GameFontDir() / "DejaVuSans.ttf", copy);
   std::unique_ptr<FontFace> face = FontFace::Load(copy);
   ASSERT_NE(face, nullptr);
   const FontFace::Bitmap before = face->Render(U'g', 32);
@@ -103,6 +106,7 @@ void ExpectEachGlyphInkedApart(UIBatcher& batcher) {
 // empty; each time the frame is laid out again in the atlas as it then is.
 TEST_F(Fonts, AFullAtlasGrowsThenStartsOverAndTheFrameIsLaidOutAgain) {
   UIBatcher batcher;
+  testing_support::UseGameFonts(batcher.fonts());
   SpriteLibrary sprites;
   Text text;
   UIDrawItem item;

@@ -11,6 +11,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Rect VertexBounds(const UIBatcher& b, uint32_t firstIndex, uint32_t count) {
 struct Batcher : ::testing::Test {
   UIBatcher batcher;
   SpriteLibrary sprites;
+  Batcher() { testing_support::UseGameFonts(batcher.fonts()); }
   void SetUp() override { Log::SetEcho(false); }
   void TearDown() override { Log::SetEcho(true); }
   void Build(const std::vector<UIDrawItem>& items, double time = 0) { batcher.Build(items, sprites, time); }
@@ -287,6 +289,7 @@ TEST_F(TextCase, CaretSitsAfterTheCharacterBeforeIt) {
 struct BatcherOnCanvas : ui_test::UiFixture {
   UIBatcher batcher;
   SpriteLibrary sprites;
+  BatcherOnCanvas() { testing_support::UseGameFonts(batcher.fonts()); }
   void Build(double time) {
     std::vector<UIDrawItem> items;
     CollectDrawList(items);
