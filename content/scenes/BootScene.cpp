@@ -26,6 +26,7 @@
 #include "content/audio/GameAudio.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
+#include "game/characters/FPSManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GlobalClass.h"
@@ -131,6 +132,8 @@ void AddView(eng::GameObject& gameCamera) {
   camera.SetFog(true);
   camera.SetFogColor({0.92f, 0.86f, 0.76f, 1});
   camera.SetFogRange(80, 200);
+  // The far distance follows the frame rate (150 to 400); fog pulls in with it.
+  gameCamera.AddComponent<game::FPSManager>()._targetCam = eng::Ref<eng::Camera>(camera);
   eng::GameObject& sun = eng::GameObject::Create("Sun", gameCamera.transform());
   // It rides with the camera, which keeps one slant behind the runner: about 50 degrees high,
   // a little from the side, so faces and shadows read.

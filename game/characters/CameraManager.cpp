@@ -1,5 +1,6 @@
 #include "game/characters/CameraManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/Instance.h"
 #include "game/characters/PlayerControl.h"
@@ -35,7 +36,10 @@ void CameraManager::OnStartLevel() {
 void CameraManager::MoveToTrans(const eng::Transform& trans, bool setParent) {
   isLookAtEnabled = false;
   transform().SetPositionAndRotation(trans.position(), trans.rotation());
-  transform().SetParent(setParent ? const_cast<eng::Transform*>(&trans) : initParent.get(), true);
+  if (setParent)
+    transform().SetParent(const_cast<eng::Transform*>(&trans), true);
+  else
+    ReleaseParent();
 }
 
 void CameraManager::ResetCamera() {
@@ -46,7 +50,12 @@ void CameraManager::ResetCamera() {
   ReleaseParent();
 }
 
-void CameraManager::ReleaseParent() { transform().SetParent(initParent.get(), true); }
+void CameraManager::ReleaseParent() {
+  transform().SetParent(initParent.get(), true);
+  // A root camera that rode the level's helicopter is still an object of the level's scene and
+  // would go with it at the next load; it goes back among the objects that survive loads.
+  if (!transform().parent()) eng::Engine::Get().DontDestroyOnLoad(gameObject());
+}
 
 void CameraManager::OnPlayerEscape(eng::Vector3 playerPos, eng::Transform& heli) {
   const eng::Vector3 here = transform().position();

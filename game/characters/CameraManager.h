@@ -42,6 +42,8 @@ class CameraManager : public eng::Component {
   void OnStartLevel();
   void MoveToTrans(const eng::Transform& trans, bool setParent);
   void ResetCamera();
+  // Back under `initParent`; without one the camera is a root among the objects that survive
+  // level loads, wherever it rode meanwhile.
   void ReleaseParent();
   void OnPlayerEscape(eng::Vector3 playerPos, eng::Transform& heli);
   void SwitchToHeliCam();

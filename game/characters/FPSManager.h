@@ -1,15 +1,12 @@
 #pragma once
 // Adapts the game camera's far clipping distance to the measured frame rate, so a slow device
 // draws less of the distant scene: about 20 frames a second or fewer give 150, 35 or more 400,
-// and the distance glides toward its target rather than jumping.
-//
-// The engine has no camera component yet: `_targetCam` is the component whose presence and
-// switch gate the adaptation, and the distance itself lives in `farClipPlane`, handed to
-// `applyFarClip` (when set) each time it changes, for whoever draws the scene.
+// and the distance glides toward its target rather than jumping. It sits on the game camera's
+// object in the boot scene, with that camera as `_targetCam`.
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -24,14 +21,13 @@ class FPSManager : public eng::Component {
   int32_t m_FpsAccumulator = 0;
   float m_FpsNextPeriod = 0;
   int32_t m_CurrentFps = 0;
-  eng::Ref<eng::Component> _targetCam;
+  eng::Ref<eng::Camera> _targetCam;
   float mVar = 16.667f;   // slope of the distance rule
   float cVar = -183.32f;  // its intercept
   float targetFarclip = 0;
 
-  // The camera's far clipping distance, world units.
-  float farClipPlane = 1000.f;
-  std::function<void(float)> applyFarClip;
+  // The far distance the rule gives for a measured rate.
+  float FarClipFor(int32_t fps) const;
 
   void Start() override;
   void Update() override;

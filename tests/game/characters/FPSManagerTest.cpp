@@ -6,14 +6,9 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 
 namespace {
-
-// Stands in for the camera the manager adapts.
-class GameCamera : public eng::Component {
- public:
-  ENG_COMPONENT(GameCamera)
-};
 
 struct Rig {
   explicit Rig(float fps) : engine(Config(fps)) {
@@ -21,10 +16,9 @@ struct Rig {
     engine.scenes().LoadScene("S");
     engine.Frame();
     eng::GameObject& go = eng::GameObject::Create("GameCamera");
-    cam = &go.AddComponent<GameCamera>();
+    cam = &go.AddComponent<eng::Camera>();
     manager = &go.AddComponent<game::FPSManager>();
-    manager->_targetCam = eng::Ref<eng::Component>(cam);
-    manager->applyFarClip = [this](float d) { applied = d; };
+    manager->_targetCam = eng::Ref<eng::Camera>(cam);
   }
   static eng::EngineConfig Config(float fps) {
     eng::EngineConfig c;
@@ -32,9 +26,8 @@ struct Rig {
     return c;
   }
   eng::Engine engine;
-  GameCamera* cam = nullptr;
+  eng::Camera* cam = nullptr;
   game::FPSManager* manager = nullptr;
-  float applied = -1;
 };
 
 TEST(FPSManagerTest, TheMeasuredRateSetsTheTarget) {
@@ -49,6 +42,7 @@ TEST(FPSManagerTest, TheMeasuredRateSetsTheTarget) {
     EXPECT_LE(std::abs(m.m_CurrentFps - static_cast<int>(c.fps)), 2) << c.fps << " frames a second";
     const float rule = std::clamp(m.cVar + m.mVar * static_cast<float>(m.m_CurrentFps), 150.f, 400.f);
     EXPECT_FLOAT_EQ(m.targetFarclip, rule) << c.fps;
+    EXPECT_FLOAT_EQ(m.FarClipFor(m.m_CurrentFps), rule) << c.fps;
     EXPECT_GE(m.targetFarclip, c.low) << c.fps;
     EXPECT_LE(m.targetFarclip, c.high) << c.fps;
   }
@@ -61,16 +55,15 @@ TEST(FPSManagerTest, TheDistanceGlidesTowardTheTarget) {
   game::FPSManager& m = *rig.manager;
   rig.engine.RunFrames(10);
   EXPECT_EQ(m.targetFarclip, 0.f) << "no measurement yet";
-  EXPECT_LT(m.farClipPlane, 1000.f) << "gliding toward 0 meanwhile";
-  EXPECT_EQ(rig.applied, m.farClipPlane);
+  EXPECT_LT(rig.cam->farClipPlane(), 1000.f) << "gliding toward 0 meanwhile";
   rig.engine.RunFrames(30);
   ASSERT_EQ(m.targetFarclip, 400.f);
-  float last = m.farClipPlane;
+  float last = rig.cam->farClipPlane();
   rig.engine.Frame();
-  const float step = m.farClipPlane - last;
+  const float step = rig.cam->farClipPlane() - last;
   EXPECT_NEAR(step, (400 - last) / 40, 1e-3f) << "a fraction of the way per frame: the frame time";
   rig.engine.RunFrames(400);
-  EXPECT_NEAR(m.farClipPlane, 400, 0.5f);
+  EXPECT_NEAR(rig.cam->farClipPlane(), 400, 0.5f);
 }
 
 TEST(FPSManagerTest, ADisabledCameraIsLeftAlone) {
@@ -78,8 +71,7 @@ TEST(FPSManagerTest, ADisabledCameraIsLeftAlone) {
   rig.cam->SetEnabled(false);
   rig.engine.RunFrames(90);
   EXPECT_EQ(rig.manager->m_FpsAccumulator, 0) << "no frames counted";
-  EXPECT_EQ(rig.manager->farClipPlane, 1000.f);
-  EXPECT_EQ(rig.applied, -1.f);
+  EXPECT_EQ(rig.cam->farClipPlane(), 1000.f) << "the camera's own distance";
   rig.manager->_targetCam.reset();
   rig.engine.RunFrames(30);
   EXPECT_EQ(rig.manager->m_FpsAccumulator, 0);
