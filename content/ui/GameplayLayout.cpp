@@ -1,6 +1,7 @@
 // The heads-up screen of a run: the top bar (the "Retry" button, the level caption, the turn
 // tuning), the distance bar between the runner and the helicopter, the run cue, and the continue
-// offer with its draining timer ring around the "Reward" button.
+// offer with its draining timer ring around the "Reward" button. The top bar is drawn last, over
+// the offer's dim, so "Retry" can be pressed in every state of the run.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Slider.h"
@@ -94,6 +95,8 @@ game::GameplayScreen& BuildGameplayScreen(eng::Transform& uiRoot) {
   RoundButton("Reward", c, {kCenter, {0, 0}, {330, 330}}, kPurple, Icon::Video);
   Label("OfferHint", c, {kCenter, {0, -330}, {700, 80}}, "TAP TO WATCH", 56, kPurple);
   offer.gameObject().SetActive(false);
+  // The top bar lies over the offer's dim: its "Retry" stays pressable while the offer shows.
+  b.SetSiblingIndex(content.childCount() - 1);
 
   play.distBarBase = eng::Ref<eng::GameObject>(distBase.gameObject());
   play.rewardVideoGO = eng::Ref<eng::GameObject>(offer.gameObject());

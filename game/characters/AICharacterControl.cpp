@@ -425,7 +425,7 @@ void AICharacterControl::ResetAi() {
 }
 
 void AICharacterControl::OnTriggerEnter(eng::Collider& other) {
-  if (isAttacked) eng::Log::Info("Crowd: " + other.gameObject().name(), &gameObject());
+  if (isAttacked) eng::Log::Info(other.gameObject().name(), &gameObject());
 }
 
 }  // namespace game

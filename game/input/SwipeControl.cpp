@@ -5,8 +5,12 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touches.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -27,6 +31,18 @@ float SwipeControl::GetAvgValue(std::span<const float> arr) {
 }
 
 void SwipeControl::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
+
+namespace {
+// Above every canvas of the game: the label is drawn over everything, as a debug aid is.
+constexpr int kDebugSortingOrder = 30000;
+constexpr int kDebugFontSize = 24;
+}  // namespace
+
+void SwipeControl::Awake() {
+  // A copy starts without an overlay; it makes its own when its label first shows.
+  debugOverlay_.reset();
+  debugText_.reset();
+}
 
 void SwipeControl::Start() {
   // Without this the first glide would cover all the time since start-up and jump to the page.
@@ -134,6 +150,59 @@ std::optional<SwipeControl::DebugLabel> SwipeControl::GetDebugLabel() const {
   std::snprintf(text, sizeof text, "pos : (%.1f, %.1f)", static_cast<double>(pos.x), static_cast<double>(pos.y));
   label.text = text;
   return label;
+}
+
+}  // namespace game
+
+namespace game {
+
+void SwipeControl::LateUpdate() {
+  if (controlEnabled) DrawDebugLabel();
+  else if (eng::GameObject* o = debugOverlay_.get()) o->SetActive(false);
+}
+
+void SwipeControl::DrawDebugLabel() {
+  const std::optional<DebugLabel> label = GetDebugLabel();
+  if (!label) {
+    if (eng::GameObject* o = debugOverlay_.get()) o->SetActive(false);
+    return;
+  }
+  if (!debugOverlay_) {
+    // A root canvas without a scaler: its units are screen pixels, origin bottom-left.
+    eng::GameObject& overlay = eng::GameObject::Create(gameObject().name() + " Debug", gameObject().scene());
+    overlay.AddComponent<eng::Canvas>().SetSortingOrder(kDebugSortingOrder);
+    eng::RectTransform& rt = eng::RectTransform::Create("DebugLabel", overlay.transform());
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 1});  // the label's top-left corner, as GUI rectangles are placed
+    eng::Text& text = rt.gameObject().AddComponent<eng::Text>();
+    text.SetFontSize(kDebugFontSize);
+    text.SetAlignment(eng::TextAnchor::UpperLeft);
+    text.SetRaycastTarget(false);
+    debugOverlay_ = eng::Ref<eng::GameObject>(overlay);
+    debugText_ = eng::Ref<eng::Text>(text);
+  }
+  eng::GameObject& overlay = *debugOverlay_;
+  if (!overlay.activeSelf()) overlay.SetActive(true);
+  eng::Text* text = debugText_.get();
+  if (!text) return;
+  const float screenHeight = static_cast<float>(eng::Engine::Get().screenHeight());
+  eng::RectTransform& rt = eng::RectTransform::Of(text->gameObject());
+  rt.SetSizeDelta({label->width, label->height});
+  rt.SetAnchoredPosition({label->x, screenHeight - label->y});
+  text->SetText(label->text);
+}
+
+const eng::Text* SwipeControl::DrawnDebugLabel() const {
+  const eng::GameObject* overlay = debugOverlay_.get();
+  return overlay && overlay->activeInHierarchy() ? debugText_.get() : nullptr;
+}
+
+void SwipeControl::OnDisable() {
+  if (eng::GameObject* o = debugOverlay_.get()) o->SetActive(false);
+}
+
+void SwipeControl::OnDestroy() {
+  if (eng::GameObject* o = debugOverlay_.get()) eng::Destroy(o);
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace eng {
+class Text;
+}
+
 namespace game {
 
 class SwipeControl : public eng::Component {
@@ -53,16 +57,23 @@ class SwipeControl : public eng::Component {
   static float GetAvgValue(std::span<const float> arr);
   static void FillArrayWithValue(std::span<float> arr, float val);
 
+  void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
-  // The debug label as the immediate-mode GUI would draw it: a rectangle in GUI coordinates
-  // (y downward) and its text. Nothing unless `debug` is set and a touch exists.
+  // The debug label: a rectangle in GUI coordinates (y downward, origin top-left) and its text.
+  // Nothing unless `debug` is set and a touch exists.
   struct DebugLabel {
     float x = 0, y = 0, width = 200, height = 100;
     std::string text;
   };
   std::optional<DebugLabel> GetDebugLabel() const;
+  // The label as drawn this frame, over everything else: a text on an overlay canvas of the
+  // pager's own, made the first time the label shows. Absent while no label shows.
+  const eng::Text* DrawnDebugLabel() const;
 
  private:
   void StartDrag(float x);
@@ -72,6 +83,11 @@ class SwipeControl : public eng::Component {
   void PointerPath();
   void TouchPath();
   static float Now();
+  void DrawDebugLabel();
+
+  // The overlay that draws the debug label; it belongs to this pager alone (a copy makes its own).
+  eng::Ref<eng::GameObject> debugOverlay_;
+  eng::Ref<eng::Text> debugText_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Touches.h"
 #include "engine/physics/Physics.h"
+#include "game/screens/ScreenFade.h"
 
 namespace game {
 
@@ -36,6 +37,9 @@ void TouchScript::RemapRefs(eng::RefRemap& remap) {
 }
 
 eng::GameObject* TouchScript::RaycastScreen(eng::Vector2 screen) {
+  // The boot fade stands in front of the world while its collider is on: a touch reaches nothing
+  // behind it.
+  if (const ScreenFade* fade = ScreenFade::screenFade(); fade && fade->colliderEnabled) return nullptr;
   // The camera may wake after this component (or go with a scene): look again while it is absent.
   if (!mainCam) mainCam = eng::Ref<eng::Camera>(eng::Camera::main());
   const eng::Camera* cam = mainCam.get();

@@ -40,7 +40,9 @@ std::string Plain(const BigInteger& num) {
 
 // The custom format with `groups` scaling commas and `places` optional decimals: the exact value
 // divided by 1000 per comma, rounded with halves away from zero, trailing zeros of the fraction
-// dropped (and the separator with them). An integer part that rounds to nothing is written "0".
+// dropped (and the separator with them). The format's integer part is the optional digit "#", so
+// an integer part of zero writes no digit (".05Dc", "Dc"); within the table's bounds it is never
+// zero, and only a number of decillions before the thresholds are filled meets it.
 std::string Scaled(const BigInteger& num, int groups, int places, const char* suffix) {
   const BigInteger divisor = Pow10(static_cast<unsigned long>(3 * groups - places));
   BigInteger rounded = (abs(num) + divisor / 2) / divisor;  // the divisor is 1 or even
@@ -49,7 +51,7 @@ std::string Scaled(const BigInteger& num, int groups, int places, const char* su
   std::string fraction = BigInteger(rounded % unit).get_str();
   fraction.insert(0, static_cast<size_t>(places) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = whole.get_str();
+  std::string text = sgn(whole) == 0 ? std::string() : whole.get_str();
   if (!fraction.empty()) text += NumberFormat::Current().decimalSeparator + fraction;
   return WithMinus(sgn(num) < 0 && sgn(rounded) != 0, text) + suffix;
 }

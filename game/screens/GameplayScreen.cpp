@@ -139,6 +139,9 @@ void GameplayScreen::ButtonClick(const eng::GameObject& button) {
   GamePlayManager::OnButtonClick();
   const std::string& name = button.name();
   if (name == "Retry") {
+    // An offer still draining ends no run once the level is asked for again: its timer stops at
+    // its next step, whether or not the new level has loaded by then.
+    isRewardDuration = false;
     if (CameraManager* cam = CameraManager::Instance()) cam->ResetCamera();
     if (LoadingScreen* loading = LoadingScreen::Instance()) loading->InitScreen();
     if (GamePlayManager* gm = GamePlayManager::Instance()) gm->InitializeLevel(true);

@@ -1,8 +1,9 @@
 #pragma once
 // The full-screen fade used once at boot: an image over every screen whose colour's alpha
-// changes by `fadeRate` once per frame. While it is there it swallows the touches meant for the
-// game world (`colliderEnabled`); UI buttons beneath it stay usable, so a player who taps the
-// menu while it clears is not ignored.
+// changes by `fadeRate` once per frame. `colliderEnabled` stands for the quad's collider: set by
+// a fade-in, cleared when a fade-out ends; while it is set the touch interpreter's rays into the
+// game world hit nothing (the fade stands in front of the world). It catches no UI pointers, so
+// buttons beneath it stay usable and a player who taps the menu while it clears is not ignored.
 #include "engine/core/Component.h"
 
 namespace eng {

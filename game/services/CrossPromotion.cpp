@@ -29,6 +29,11 @@ std::string Member(const nlohmann::json& reply, const char* key) {
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+// The two outcomes that are no reply at all; every other finished request is one.
+bool IsFailure(eng::WebResult r) {
+  return r == eng::WebResult::ConnectionError || r == eng::WebResult::ProtocolError;
+}
+
 [[maybe_unused]] bool IsSelfOrParent(const eng::GameObject& panel, const eng::GameObject& self) {
   for (eng::Transform* t = &self.transform(); t; t = t->parent())
     if (&t->gameObject() == &panel) return true;
@@ -108,7 +113,7 @@ eng::Routine CrossPromotion::GetPromo() {
   request->Send();
   while (!request->isDone()) co_await eng::NextFrame{};
 
-  if (request->result() != eng::WebResult::Success) {
+  if (IsFailure(request->result())) {
     OnDebugLog(request->error());
     co_return;
   }
@@ -132,11 +137,17 @@ eng::Routine CrossPromotion::GetPromoImage(std::string finalUrl) {
   request->Send();
   while (!request->isDone()) co_await eng::NextFrame{};
 
-  if (request->result() != eng::WebResult::Success) {
+  if (IsFailure(request->result())) {
     OnDebugLog(request->error());
     co_return;
   }
-  if (gameImage) gameImage->SetTexture(request->texture());
+  // Every outcome but a connection or protocol error is a reply: a picture that does not decode
+  // is logged and leaves the image as it was, and the title and description appear all the same.
+  if (request->result() == eng::WebResult::Success) {
+    if (gameImage) gameImage->SetTexture(request->texture());
+  } else {
+    OnDebugLog(request->error());
+  }
   ProcessData();
 }
 

@@ -7,10 +7,12 @@
 //   GET <crossPromotionBaseUrl>/api/v1/getpromo/<identifier>  ->  {"title", "desc", "game_url", "image"}
 //   GET <crossPromotionBaseUrl>/upload/<image>                ->  PNG or JPEG
 //
-// Any failure (no connection, an HTTP error, a reply that is not a JSON object, a picture that does
-// not decode) is logged with the tag when logging is on and leaves everything else as it was:
-// after a failed reply the panel keeps its scene texts and "PlayNow" opens the developer page;
-// after a failed picture the reply's link is in effect but its texts are not shown. There is no
+// A failure (no connection, an HTTP error, a reply that is not a JSON object) is logged with the
+// tag when logging is on and leaves everything else as it was: after a failed reply the panel
+// keeps its scene texts and "PlayNow" opens the developer page; after a failed picture request
+// the reply's link is in effect but its texts are not shown. A picture that arrives but does not
+// decode still counts as a reply: it is logged, the image stays as it was, and the title and
+// description are shown. There is no
 // retry. Without a service address in the build settings nothing is fetched.
 //
 // The panel object must not be the component's own object or one of its parents: hiding the

@@ -222,6 +222,7 @@ TEST_F(CrowdTest, ChaseSpeedFollowsTheRemainingPath) {
 }
 
 TEST_F(CrowdTest, DiveCatchesAPlayerInFrontAndLiesAsARagdoll) {
+  eng::LogCapture log;
   auto& player = MakePlayer({0, 0, 8});
   auto& ai = Member("Man1", {0, 0, 12}, AIType::Follower);
   Arm(ai, player);
@@ -236,6 +237,7 @@ TEST_F(CrowdTest, DiveCatchesAPlayerInFrontAndLiesAsARagdoll) {
 
   ASSERT_TRUE(Until([&] { return !ai.thisAnim->enabled(); }, 2)) << "the slide ends";
   EXPECT_TRUE(player.isCrashed) << "the player stood where the dive went";
+  EXPECT_TRUE(log.Contains("Player")) << "the attacking member logs what entered it, by its name alone";
   EXPECT_TRUE(ai.thisDetectTrigger->isPlayerDetected);
   EXPECT_TRUE(AllLimbs(ai, true));
   EXPECT_FALSE(ai.mainCollider->enabled());

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touches.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
 #include "game/input/SwipeControl.h"
 
 using namespace eng;
@@ -242,4 +245,30 @@ TEST_F(SwipeControlTest, DebugLabelSitsBesideTheFirstTouch) {
   EXPECT_EQ(label->x, 115);
   EXPECT_EQ(label->y, 1920 - 500 - 60);
   EXPECT_EQ(label->text, "pos : (100.0, 500.0)");
+
+  // Drawn over the screen where the rectangle says: 200 x 100 pixels, its top-left corner 15 to
+  // the right of the finger and 60 above it.
+  const eng::Text* drawn = p.DrawnDebugLabel();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->text(), "pos : (100.0, 500.0)");
+  const eng::Rect r = eng::RectTransform::Of(const_cast<eng::Text*>(drawn)->gameObject()).screenRect();
+  EXPECT_NEAR(r.xMin(), 115, 1e-3f);
+  EXPECT_NEAR(r.yMax(), 560, 1e-3f);
+  EXPECT_NEAR(r.width, 200, 1e-3f);
+  EXPECT_NEAR(r.height, 100, 1e-3f);
+  bool listed = false;
+  std::vector<eng::UIDrawItem> items;
+  eng::CollectDrawList(items);
+  for (const eng::UIDrawItem& item : items) listed = listed || item.graphic == drawn;
+  EXPECT_TRUE(listed) << "the UI draws it";
+
+  MoveTo(Path::Touch, 300);
+  EXPECT_EQ(p.DrawnDebugLabel()->text(), "pos : (300.0, 500.0)") << "it follows the finger";
+  Release(Path::Touch, 300);
+  engine.Frame();
+  EXPECT_EQ(p.DrawnDebugLabel(), nullptr) << "gone with the touch";
+  Press(Path::Touch, 100);
+  p.debug = false;
+  engine.Frame();
+  EXPECT_EQ(p.DrawnDebugLabel(), nullptr) << "gone when the debug switch is off";
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/input/TouchScript.h"
+#include "game/screens/ScreenFade.h"
 
 using namespace eng;
 using game::PinchType;
@@ -68,6 +69,24 @@ struct TouchScriptTest : ::testing::Test {
 };
 
 }  // namespace
+
+// The boot fade's collider stands in front of the world: while it is on, rays hit nothing; the
+// end of the fade-out gives the touches back.
+TEST_F(TouchScriptTest, TheFadesColliderCatchesTheRaysWhileItIsOn) {
+  game::ScreenFade& fade = GameObject::Create("Fade").AddComponent<game::ScreenFade>();
+  engine.Frame();
+  ASSERT_EQ(game::ScreenFade::screenFade(), &fade);
+  ASSERT_TRUE(fade.colliderEnabled);
+  EXPECT_EQ(touch->RaycastScreen(OnA()), nullptr) << "the fade covers the world";
+  Tap(OnA(), OnA());
+  EXPECT_FALSE(TouchScript::TouchedObject) << "nothing touched behind the fade";
+  fade.SetAlpha(0.01f);
+  fade.ShowFadeOutEffect();
+  engine.Frame();
+  EXPECT_FALSE(fade.colliderEnabled) << "the fade-out ended";
+  EXPECT_EQ(touch->RaycastScreen(OnA()), a);
+  DestroyImmediate(&fade.gameObject());
+}
 
 TEST_F(TouchScriptTest, RaysComeFromTheMainCamera) {
   EXPECT_EQ(touch->mainCam.get(), cam) << "found when the component woke";

@@ -172,5 +172,30 @@ TEST_F(GameplayScreenTest, RetryReloadsTheLevelUnderTheCoverAndStartsIt) {
   EXPECT_EQ(Play()->levelNo->text(), "Level : 1");
 }
 
+// "Retry" reloads the level in every state of the run, the continue offer included: the top bar
+// lies over the offer's dim. Pressed on the offer's very last step, it still ends no run.
+TEST_F(GameplayScreenTest, RetryCanBePressedWhileTheOfferShows) {
+  struct Case {
+    const char* what;
+    bool lastStep;  // wait until the offer's ring is empty before pressing
+  };
+  for (Case c : {Case{"early in the offer", false}, Case{"on the offer's last step", true}}) {
+    SCOPED_TRACE(c.what);
+    PlayFromMenu();
+    CrashAndWaitForOffer();
+    if (c.lastStep) ASSERT_TRUE(Until([] { return Fill(Play()->rewardTimeoutButton) == 0.f; }, 7));
+    eng::Ref<game::LevelManager> before(game::LevelManager::Instance());
+    ASSERT_TRUE(OfferShown());
+    ASSERT_TRUE(Click("Retry")) << "the offer does not cover the top bar's Retry";
+    ASSERT_TRUE(Until([&] { return LevelRunning() && !before; }, 3)) << "a fresh level starts by itself";
+    EXPECT_FALSE(OfferShown()) << "the new run opens without the offer";
+    EXPECT_FALSE(Player()->isCrashed);
+    Seconds(7);
+    EXPECT_FALSE(Shown(Over())) << "the old offer ended no run";
+    EXPECT_TRUE(Accepting(Play()));
+    Reboot();
+  }
+}
+
 }  // namespace
 }  // namespace screens_test

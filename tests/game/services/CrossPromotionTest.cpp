@@ -204,22 +204,35 @@ TEST_F(CrossPromotionTest, RefusedConnectionChangesNothing) {
   EXPECT_EQ(PlayNow(), Opened{kDeveloperPage});
 }
 
-// The reply arrived but the picture did not: its link counts, its texts are not shown.
-TEST_F(CrossPromotionTest, FailedPictureKeepsTheReplyLinkOnly) {
-  const std::pair<Reply, const char*> cases[] = {
-      {Ok("<html>not a picture</html>"), "CrossPromo : picture not usable: not a PNG or JPEG image"},
-      {Ok(web_test::MakePng(65, 1, [](int, int) { return eng::Color32{}; })), "more than 64 pixels"},
-      {Reply{404, "", {}, false, false}, "CrossPromo : HTTP/1.1 404 Not Found"},
+// The reply arrived and the picture request failed: its link counts, its texts are not shown.
+// A picture that arrives but does not decode still counts as a reply: no picture, but the title
+// and description are shown.
+TEST_F(CrossPromotionTest, APictureThatFailsOrDoesNotDecode) {
+  struct Case {
+    Reply pictureReply;
+    const char* logged;
+    bool textsShown;
   };
-  for (const auto& [pictureReply, logged] : cases) {
-    SCOPED_TRACE(logged);
+  const Case cases[] = {
+      {Ok("<html>not a picture</html>"), "CrossPromo : picture not usable: not a PNG or JPEG image", true},
+      {Ok(web_test::MakePng(65, 1, [](int, int) { return eng::Color32{}; })), "more than 64 pixels", true},
+      {Reply{404, "", {}, false, false}, "CrossPromo : HTTP/1.1 404 Not Found", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
     server.Route(kPromoPath, Ok(GoodReply("p.png")));
-    server.Route("/upload/p.png", pictureReply);
+    server.Route("/upload/p.png", c.pictureReply);
     log->Clear();
     Create();
     Settle();
-    EXPECT_TRUE(log->ContainsSubstring(logged));
-    ExpectNothingShown("the picture failed");
+    EXPECT_TRUE(log->ContainsSubstring(c.logged));
+    EXPECT_FALSE(picture->texture()) << "no picture to show";
+    if (c.textsShown) {
+      EXPECT_EQ(title->text(), "Sky Racer") << "a reply all the same";
+      EXPECT_EQ(desc->text(), "Race the clouds");
+    } else {
+      ExpectNothingShown("the picture request failed");
+    }
     EXPECT_EQ(promo->gameName, "Sky Racer") << "the reply itself was taken";
     EXPECT_EQ(PlayNow(), Opened{"https://play.example.org/sky"});
     eng::Destroy(&promo->gameObject());
