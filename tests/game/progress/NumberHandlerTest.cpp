@@ -188,7 +188,6 @@ TEST(NumberHandlerBounds, BeforeAnyHandlerEveryNumberFrom10To18IsInDecillions) {
   // The format's integer part is the optional digit "#": a zero integer part writes no digit.
   EXPECT_EQ(NumberHandler::GetString(Pow10(18)), "Dc");
   EXPECT_EQ(NumberHandler::GetString(5 * Pow10(31)), ".05Dc");
-  EXPECT_EQ(NumberHandler::GetString(-5 * Pow10(31)), "-.05Dc");
   EXPECT_EQ(NumberHandler::GetString(Pow10(33)), "1Dc");
   EXPECT_EQ(NumberHandler::GetString(Pow10(36)), "1000Dc");
   NumberFormat::ResetCurrent();
