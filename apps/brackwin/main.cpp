@@ -1,38 +1,28 @@
 // brackwin: the game. Opens its window (SDL2, OpenGL 3.3) or, with --headless, runs without one
 // on the virtual clock; either way it boots the game, runs frames and quits cleanly.
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "apps/brackwin/CommandLine.h"
+#include "apps/brackwin/WindowLoop.h"
 #include "content/Content.h"
 #include "content/ui/ScreenOpener.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlAudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/AdOverlayCanvas.h"
 #include "engine/platform/Ads.h"
-#include "engine/platform/Haptics.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/render/RenderScale.h"
-#include "engine/render/Renderer.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -45,7 +35,6 @@
 
 namespace {
 
-constexpr int64_t kScreenshotFrames = 120;
 // The finger an input script's touches use, apart from the mouse (0) and real fingers (1 up).
 constexpr int kScriptFinger = 10;
 
@@ -171,119 +160,6 @@ void RouteToJoystick(game::OnScreenJoystick* stick, int id, eng::PointerPhase ph
   }
 }
 
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::filesystem::path p = dataDir / ("screenshot-" + std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(p); ++n)
-    p = dataDir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
-  return p;
-}
-
-// The process's memory: resident now (the kernel's running count, which may lag a few MB behind)
-// and at its peak (as /usr/bin/time reports it), and the heap the allocator holds, in use and in
-// all. Zero where the system does not tell.
-struct MemoryFigures {
-  double residentMb = 0, peakMb = 0, heapUsedMb = 0, heapMb = 0;
-};
-
-MemoryFigures ReadMemory() {
-  MemoryFigures m;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    long pages = 0, resident = 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2)
-      m.residentMb = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-    std::fclose(f);
-  }
-  struct rusage usage {};
-  if (::getrusage(RUSAGE_SELF, &usage) == 0) m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  const struct mallinfo2 heap = mallinfo2();
-  m.heapUsedMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
-  m.heapMb = static_cast<double>(heap.arena + heap.hblkhd) / (1024.0 * 1024.0);
-  return m;
-}
-
-// Frames per second and the share of the frame spent drawing, logged once a second with the
-// part of the game it was measured in, and the memory.
-class FrameStats {
- public:
-  FrameStats() = default;
-  FrameStats(const FrameStats&) = delete;
-  FrameStats& operator=(const FrameStats&) = delete;
-  ~FrameStats() {
-    if (!following_) return;
-    Mark(game::EventBroker::Act_StartLevel, "run", &since_, false);
-    Mark(game::EventBroker::Act_PickGirl, "chase", &frames_, false);
-    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds_, false);
-  }
-
-  // The game's events name the phase: the run, the chase after the pick-up, the escape.
-  void Follow() {
-    Mark(game::EventBroker::Act_StartLevel, "run", &since_, true);
-    Mark(game::EventBroker::Act_PickGirl, "chase", &frames_, true);
-    Mark(game::EventBroker::Act_PlayerEscape, "escape", &drawSeconds_, true);
-    following_ = true;
-  }
-
-  void Add(double now, double drawn, const eng::RenderStats& r) {
-    if (since_ < 0) {  // the clock starts after the first frame, which compiles the shaders
-      since_ = now;
-      return;
-    }
-    ++frames_;
-    drawSeconds_ += drawn;
-    const double pass[] = {r.shadowMs, r.sceneMs, r.skyMs, r.particleMs, r.upscaleMs, r.uiMs};
-    for (size_t i = 0; i < std::size(pass); ++i) passMs_[i] += pass[i];
-    scaleSum_ += r.renderScale;
-    const double span = now - since_;
-    if (span < 1.0) return;
-    const double n = frames_;
-    const MemoryFigures mem = ReadMemory();
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "Window: %.1f fps, frame %.2f ms, draw %.2f ms (%.0f %%) [%s] scale %.3f (%d x %d), shadow %.2f, "
-                  "scene %.2f, sky %.2f, particles %.2f, upscale %.2f, ui %.2f ms; %d draws, %d triangles%s; "
-                  "resident %.1f MB (peak %.1f), heap %.1f of %.1f MB",
-                  n / span, 1000.0 * span / n, 1000.0 * drawSeconds_ / n, 100.0 * drawSeconds_ / span, phase_,
-                  scaleSum_ / n, r.sceneWidth, r.sceneHeight, passMs_[0] / n, passMs_[1] / n, passMs_[2] / n,
-                  passMs_[3] / n, passMs_[4] / n, passMs_[5] / n, r.drawCalls, r.triangles,
-                  r.shadowMode == eng::ShadowMode::Blobs ? ", blob shadows" : "", mem.residentMb, mem.peakMb,
-                  mem.heapUsedMb, mem.heapMb);
-    eng::Log::Info(line);
-    since_ = now;
-    frames_ = 0;
-    drawSeconds_ = 0;
-    scaleSum_ = 0;
-    for (double& p : passMs_) p = 0;
-  }
-
- private:
-  // A handler is known by its target; each event gets one of this object's fields as its key.
-  void Mark(game::GameEvent& event, const char* name, const void* key, bool on) {
-    game::GameEvent::Handler h;
-    h.target = key;
-    h.call = [this, name] { phase_ = name; };
-    if (on) event.Subscribe(std::move(h));
-    else event.Unsubscribe(h);
-  }
-
-  double since_ = -1;
-  int frames_ = 0;
-  double drawSeconds_ = 0;
-  double passMs_[6] = {};  // shadow, scene, sky, particles, upscale, UI
-  double scaleSum_ = 0;
-  const char* phase_ = "menu";
-  bool following_ = false;
-};
-
-// Where the window keeps what it can make again: $XDG_CACHE_HOME/brackwin, else ~/.cache/brackwin.
-std::filesystem::path CacheDir() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brackwin";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "brackwin";
-  return {};
-}
-
 struct RunContext {
   eng::Engine& engine;
   const app::Options& opt;
@@ -297,157 +173,14 @@ void RunHeadless(RunContext& run) {
     run.engine.Frame();
 }
 
-// The window's loop. Returns the exit code.
+// The window's frames, until the window closes, the game quits or a signal comes. Returns the
+// exit code.
 int RunWindow(RunContext& run, eng::Window& window) {
-  eng::Engine& engine = run.engine;
-  const app::Options& opt = run.opt;
-  const bool screenshotRun = opt.screenshot.has_value();
-  const int64_t frameCount = screenshotRun ? (opt.frames >= 0 ? opt.frames : kScreenshotFrames) : opt.frames;
-
-  // The player's window keeps its linked shaders for the next start; a screenshot run is a tool
-  // and leaves nothing behind.
-  if (!screenshotRun && !CacheDir().empty()) {
-    eng::ProgramCache::SetFolder(CacheDir() / "shaders");
-    // On a start that finds programs missing from the cache, the driver's GLSL compiler builds
-    // tables of its built-in functions (several MB) that live as long as the context that
-    // compiled: the programs are compiled and kept in a context of their own, dropped before the
-    // game's, which then loads them all from the cache. With the cache full this only loads.
-    window.WithScratchContext([] {
-      eng::Renderer warm;
-      warm.Init();
-    });
-    // What the compiler freed would stay with the process, under everything the game loads next.
-    malloc_trim(0);
+  app::WindowLoop loop({run.engine, run.opt, run.dataDir, run.contentDir, run.input, window, g_stop});
+  if (!loop.Start()) return 1;
+  while (loop.Frame()) {
   }
-  eng::Renderer renderer;
-  if (!renderer.Init()) {
-    std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";
-    return 1;
-  }
-  if (!content::RegisterFonts(renderer.fonts(), run.contentDir)) {
-    std::cerr << "brackwin: cannot load the game's font from " << (run.contentDir / "fonts").string() << "\n";
-    return 1;
-  }
-  renderer.SetFinishEachFrame(opt.stats);  // so the draw time holds the GPU's work too
-  // A screenshot is drawn at full size unless asked otherwise, so it stays the same picture on
-  // any machine; the window adapts unless the scale is fixed.
-  const bool adaptive = !screenshotRun && !opt.renderScale;
-  renderer.SetRenderScale(opt.renderScale.value_or(1.f));
-  // The ladder has one step below the smallest scale: the scale stays at its floor and blob
-  // shadows stand in for the shadow map. The scale's own rule (slow steps up, longer waits after
-  // a take-back) keeps that step from flickering too.
-  eng::RenderScaleRule ladder;
-  const float floorScale = ladder.minScale;
-  ladder.minScale -= ladder.step;
-  eng::AdaptiveRenderScale scaler(ladder);
-  auto applyQuality = [&renderer, floorScale](float q) {
-    renderer.SetRenderScale(std::max(q, floorScale));
-    renderer.SetShadowMode(q < floorScale ? eng::ShadowMode::Blobs : eng::ShadowMode::Map);
-  };
-  const double frameBudgetMs = 1000.0 / window.refreshRate();
-
-  // A screenshot run is silent: it is a tool, and runs where nobody listens.
-  eng::SdlAudioMixer* mixer = nullptr;
-  if (!screenshotRun) {
-    auto sdlMixer = std::make_unique<eng::SdlAudioMixer>();
-    if (sdlMixer->Open()) {
-      mixer = sdlMixer.get();
-      eng::AudioSystem::Get().SetMixer(std::move(sdlMixer));
-    }
-  }
-  const int rumble = eng::Haptics::AddListener(
-      [&window](eng::HapticKind k) { window.PlayRumble(eng::Window::RumbleFor(k)); });
-
-  bool screenshotWanted = false;
-  double last = eng::Window::Seconds();
-  eng::SdlInput& input = run.input;
-  input.onToggleFullscreen = [&window] { window.ToggleFullscreen(); };
-  input.onScreenshot = [&screenshotWanted] { screenshotWanted = true; };
-  input.onFocus = [&](bool focused) {
-    if (mixer) mixer->SetPaused(!focused);
-    if (focused) last = eng::Window::Seconds();  // the time away is not game time
-    eng::Log::Info(focused ? "Window: focus back, resumed" : "Window: focus lost, paused");
-  };
-
-  const double pace = screenshotRun || opt.uncap || window.vsync() ? 0.0 : 1.0 / window.refreshRate();
-  FrameStats stats;
-  if (opt.stats) stats.Follow();
-  std::vector<eng::WindowEvent> events;
-  int rc = 0;
-  int64_t frames = 1;  // the boot frame ran already; it is drawn as the first one
-  bool draw = true;
-  double workStart = -1;  // when the frame's own work began (after any pacing sleep)
-  // When the last swap let go: with vsync, the display period a frame runs in starts there, and
-  // the event polling before the frame's update is part of its work.
-  double lastSwapEnd = -1;
-  while (true) {
-    if (draw) {
-      const eng::WindowSize size = window.drawableSize();
-      const double drawStart = eng::Window::Seconds();
-      renderer.Render(size.width, size.height);
-      const double drawEnd = eng::Window::Seconds();
-      if (opt.stats) stats.Add(drawEnd, drawEnd - drawStart, renderer.stats());
-      if (screenshotWanted) {
-        screenshotWanted = false;
-        std::filesystem::path p = ScreenshotPath(run.dataDir);
-        if (renderer.SaveScreenshot(p.string(), size.width, size.height))
-          eng::Log::Info("Window: screenshot saved to " + p.string());
-      }
-      // A run that quits early (the bot's last run, a script's quit) still leaves its picture.
-      if (screenshotRun && (frames >= frameCount || engine.QuitRequested() || g_stop)) {
-        if (!renderer.SaveScreenshot(*opt.screenshot, size.width, size.height)) rc = 1;
-        break;
-      }
-      const double swapStart = eng::Window::Seconds();
-      window.SwapBuffers();
-      const double swapEnd = eng::Window::Seconds();
-      // The scale follows what a frame costs, not the time it waits for the display: with vsync
-      // the swap's wait up to the display period is left out, or a frame that keeps up would
-      // cost the whole period and the scale would never climb back after a slow moment.
-      if (adaptive && workStart >= 0) {
-        const double workMs = eng::FrameWorkMs(1000.0 * (swapStart - workStart), 1000.0 * (swapEnd - swapStart),
-                                               window.vsync() ? frameBudgetMs : 0.0);
-        applyQuality(scaler.Update(workMs, frameBudgetMs));
-      }
-      lastSwapEnd = swapEnd;
-    }
-    if ((frameCount >= 0 && frames >= frameCount) || engine.QuitRequested() || g_stop) break;
-
-    events.clear();
-    window.PollEvents(events);
-    for (const eng::WindowEvent& e : events) {
-      // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
-      using K = eng::WindowEvent::Kind;
-      const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
-      if (!(screenshotRun && away)) input.Handle(e);
-    }
-    if (input.quitRequested()) break;
-    draw = !input.paused();
-    if (!draw) {
-      window.WaitEvents(100);
-      lastSwapEnd = -1;
-      continue;
-    }
-    // Without vsync from the driver (software GL, some desktops) the frames are paced to the
-    // display's rate all the same, rather than spinning a core: --uncap asks for spinning.
-    if (pace > 0) {
-      const double wait = last + pace - eng::Window::Seconds();
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
-    workStart = pace > 0 || lastSwapEnd < 0 ? eng::Window::Seconds() : lastSwapEnd;
-    input.SetPadStick(window.padStick());
-    const eng::WindowSize size = window.drawableSize();
-    engine.SetScreenSize(size.width, size.height);
-    const double now = eng::Window::Seconds();
-    engine.Frame(static_cast<float>(now - last));
-    last = now;
-    ++frames;
-  }
-
-  eng::Haptics::RemoveListener(rumble);
-  renderer.Shutdown();
-  input.onFocus = nullptr;
-  return rc;
+  return loop.Finish();
 }
 
 }  // namespace

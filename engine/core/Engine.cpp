@@ -57,7 +57,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 //   6. routines waiting for a frame or for seconds, then delayed calls that are due
 //   7. animation                   systems' OnAnimate (animators and their events, root motion, tweens)
 //   8. LateUpdate of components
-//   9. rendering                   systems' OnRender
+//   9. rendering                   systems' OnRender: RenderSystem draws the picture
 //  10. routines waiting for the end of the frame, then systems' OnEndOfFrame
 //  11. destruction of objects marked with Destroy
 //  12. a requested scene switch

@@ -26,7 +26,7 @@ class EngineSystem {
   virtual void OnPhysicsStep(float /*fixedDt*/) {}  // after the components' FixedUpdate
   virtual void OnSimulate(float /*dt*/) {}          // after the physics steps, before Update
   virtual void OnAnimate(float /*dt*/) {}           // after Update and the routines
-  virtual void OnRender() {}                        // after LateUpdate
+  virtual void OnRender() {}                        // after LateUpdate: the frame is drawn here
   virtual void OnEndOfFrame() {}                    // after the end-of-frame routines
   virtual int Order() const { return 0; }           // systems of one hook run by ascending order
 };

@@ -124,6 +124,17 @@ class Window {
   // Plays the feedback on every connected controller that can rumble.
   void PlayRumble(const Rumble& r);
 
+  // True where the program runs its own frame loop and may sleep in it (the desktop); false in a
+  // browser page, whose display refresh calls each frame and where nothing may block (a swap
+  // only hands the picture over; the browser shows it after the frame).
+  static constexpr bool RunsOwnLoop() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+  }
+
   // The real clock: seconds since some fixed moment, at the best resolution the platform has.
   static double Seconds();
   // What a haptic kind feels like on a controller (see Haptics.h).
