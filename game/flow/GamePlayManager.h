@@ -63,7 +63,9 @@ class GamePlayManager : public eng::Component {
   static void SetVibration(int level);
   static float ClampAngle(float angle);
 
-  // The main-scene builder: builds into the boot scene, from the pools in play.
+  // The main-scene builder: builds into the boot scene. In play its copies come from the pools
+  // and clearing gives them back; outside play (`isInPlay` false: a boot scene being edited by
+  // the authoring tools) they are fresh copies from the catalogue and clearing destroys them.
   void Loadlevel(const LevelDefinition& _currLevelJson);
   void ClearLevel();
   void InitializeLevelObjects();
@@ -89,6 +91,9 @@ class GamePlayManager : public eng::Component {
   eng::Ref<LevelMaker> m_levelMaker;
   bool isAutoStart = false;
   std::optional<LevelDefinition> m_currLevelJson;
+  // Which form the main-scene builder takes: true while the game runs (pools), false while the
+  // boot scene is being edited (catalogue copies, destroyed on clearing).
+  bool isInPlay = true;
 
   // --- credits and upgrades ---
   // Adds a signed amount to the balance (saturating at the 64-bit limits), refreshes the upgrades'

@@ -1,6 +1,7 @@
 // The main-scene builder of the level lifecycle: the level-scene builder's procedure, without
 // camera men, building into the boot scene. In play the copies come from the pools and go back
-// to them when the level is cleared.
+// to them when the level is cleared; outside play they are fresh copies from the catalogue, and
+// clearing destroys them.
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/characters/AICharacterControl.h"
@@ -10,35 +11,69 @@
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelPlacement.h"
+#include "game/level/ObjectDictionary.h"
 #include "game/level/PoolManager.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
 
 namespace game {
+namespace {
+
+enum class Kind { Track, Prop, Crowd, Girl };
+
+// A copy for one entry of the definition: drawn from its pool in play, made afresh from the
+// catalogue's template outside play. Absent when neither knows the identifier.
+eng::Transform* CopyFor(bool inPlay, PoolManager* pools, ObjectDictionary* dict, Kind kind, const std::string& id) {
+  if (inPlay) {
+    if (!pools) return nullptr;
+    switch (kind) {
+      case Kind::Track: return pools->GetTrackForID(id);
+      case Kind::Prop: return pools->GetPropForID(id);
+      case Kind::Crowd: return pools->GetCharacForID(id);
+      case Kind::Girl: return pools->GetGirlForID(id);
+    }
+    return nullptr;
+  }
+  if (!dict) return nullptr;
+  eng::GameObject* tpl = nullptr;
+  switch (kind) {
+    case Kind::Track: tpl = dict->GetTrack(id); break;
+    case Kind::Prop: tpl = dict->GetProp(id); break;
+    case Kind::Crowd: tpl = dict->GetAiChar(id); break;
+    case Kind::Girl: tpl = dict->GetGirl(id); break;
+  }
+  return tpl ? &eng::Instantiate(*tpl).transform() : nullptr;
+}
+
+}  // namespace
 
 void GamePlayManager::Loadlevel(const LevelDefinition& def) {
   ClearLevel();
   levelID = def.levelID.value_or("");
   PoolManager* pools = PoolManager::instance();
-  if (!pools) return;
+  ObjectDictionary* dict = _objDictionary ? _objDictionary.get() : ObjectDictionary::Instance();
+  if (isInPlay ? !pools : !dict) return;
+  auto copyFor = [&](Kind kind, const std::optional<std::string>& id) {
+    return CopyFor(isInPlay, pools, dict, kind, id.value_or(""));
+  };
 
   trackPieceList.clear();
   for (const TrackPieceEntry& e : def.trackPieces) {
-    eng::Transform* copy = pools->GetTrackForID(e.trackID.value_or(""));
+    eng::Transform* copy = copyFor(Kind::Track, e.trackID);
     if (!copy) continue;
     trackPieceList.emplace_back(copy->gameObject().GetComponent<TrackPiece>());
     level_placement::Place(*copy, trackParent.get(), e.position, std::nullopt);
   }
   trackPropList.clear();
   for (const PropEntry& e : def.trackProps) {
-    eng::Transform* copy = pools->GetPropForID(e.propId.value_or(""));
+    eng::Transform* copy = copyFor(Kind::Prop, e.propId);
     if (!copy) continue;
     trackPropList.emplace_back(copy->gameObject().GetComponent<TrackProps>());
     level_placement::Place(*copy, propParent.get(), e.position, e.yaw);
   }
   aiList.clear();
   for (const CrowdEntry& e : def.aiChars) {
-    eng::Transform* copy = pools->GetCharacForID(e.aiID.value_or(""));
+    eng::Transform* copy = copyFor(Kind::Crowd, e.aiID);
     if (!copy) continue;
     AICharacterControl* ai = copy->gameObject().GetComponent<AICharacterControl>();
     aiList.emplace_back(ai);
@@ -50,13 +85,20 @@ void GamePlayManager::Loadlevel(const LevelDefinition& def) {
     if (ai) ai->SetHairAndHat(e.hairId, e.hatId);
     level_placement::Place(*copy, aIParent.get(), e.position, e.yaw);
   }
-  if (eng::Transform* copy = pools->GetGirlForID(def.girlChar.girlId.value_or(""))) {
+  if (eng::Transform* copy = copyFor(Kind::Girl, def.girlChar.girlId)) {
     girlControl = eng::Ref<GirlCharacter>(copy->gameObject().GetComponent<GirlCharacter>());
     copy->SetParent(aIParent.get(), true);
     if (girlControl) girlControl->SetHair(def.girlChar.hairId);
     level_placement::Place(*copy, aIParent.get(), def.girlChar.position, def.girlChar.yaw);
   }
-  if (eng::Transform* player = pools->playerTrans.get()) {
+  // In play the one player of the pools is reused, never copied; outside play he is a fresh copy.
+  eng::Transform* player = nullptr;
+  if (isInPlay) {
+    player = pools->playerTrans.get();
+  } else if (eng::GameObject* tpl = dict->GetPlayer(def.playerChar.playerId.value_or(""))) {
+    player = &eng::Instantiate(*tpl).transform();
+  }
+  if (player) {
     playerControl = eng::Ref<PlayerControl>(player->gameObject().GetComponent<PlayerControl>());
     player->SetParent(levelBase.get(), true);
     if (playerControl) playerControl->SetHair(def.playerChar.hairId);
@@ -71,6 +113,21 @@ void GamePlayManager::Loadlevel(const LevelDefinition& def) {
 
 void GamePlayManager::ClearLevel() {
   if (!m_levelMaker) m_levelMaker = eng::Ref<LevelMaker>(gameObject().GetComponent<LevelMaker>());
+  if (!isInPlay) {
+    // Copies made outside play belong to no pool: they are destroyed.
+    for (eng::Transform* parent : {aIParent.get(), trackParent.get(), propParent.get()}) {
+      if (!parent) continue;
+      while (parent->childCount() > 0) eng::DestroyImmediate(&parent->GetChild(0)->gameObject());
+    }
+    // A player copy deactivates itself when it is made, so inactive descendants are searched too.
+    if (eng::Transform* base = levelBase.get())
+      if (PlayerControl* p = base->gameObject().GetComponentInChildren<PlayerControl>(true))
+        eng::DestroyImmediate(&p->gameObject());
+    aiList.clear();
+    trackPropList.clear();
+    trackPieceList.clear();
+    return;
+  }
   for (auto& t : trackPieceList)
     if (TrackPiece* p = t.get()) p->ResetTrack();
   for (auto& t : trackPropList)

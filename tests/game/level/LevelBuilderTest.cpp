@@ -5,6 +5,7 @@
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PoolManager.h"
+#include "game/level/TemplatePool.h"
 #include "game/level/TrackPiece.h"
 #include "tests/game/support/GameHarness.h"
 
@@ -72,4 +73,47 @@ TEST(LevelBuilder, MainSceneBuilderDrawsFromPoolsAndReusesThePlayer) {
   EXPECT_EQ(gm->aIParent->childCount(), 2) << "no camera men in the main scene";
   gm->ClearLevel();
   EXPECT_FALSE(gm->trackPieceList.front()->gameObject().activeSelf()) << "pieces go back to their pools";
+}
+
+// Outside play (the boot scene being edited) the main-scene builder makes fresh copies from the
+// catalogue, the player included, and clearing destroys them: the pools are left as they were.
+TEST(LevelBuilder, MainSceneBuilderOutsidePlayCopiesFromTheCatalogueAndClearingDestroys) {
+  eng::Log::SetEcho(false);
+  GameHarness game;
+  ASSERT_TRUE(game.BootToMenu());
+  auto* gm = game::GamePlayManager::Instance();
+  auto* pools = game::PoolManager::instance();
+  ASSERT_NE(pools, nullptr);
+  for (auto* field : {&gm->levelBase, &gm->trackParent, &gm->propParent, &gm->aIParent})
+    *field = eng::Ref<eng::Transform>(eng::GameObject::Create("BuilderParent", &game.engine().scenes().PersistentScene()).transform());
+  gm->isInPlay = false;
+  eng::Ref<eng::Transform> poolPlayer(pools->playerTrans.get());
+  const eng::Transform* poolPlayerParent = poolPlayer->parent();
+
+  game::LevelDefinition def = Parse(kSmall);
+  gm->Loadlevel(def);
+  gm->Loadlevel(def);  // building twice gives one level
+  ASSERT_TRUE(gm->playerControl);
+  EXPECT_NE(&gm->playerControl->transform(), poolPlayer.get()) << "a fresh player, not the pools' one";
+  EXPECT_EQ(gm->levelBase->childCount(), 1);
+  EXPECT_EQ(gm->trackParent->childCount(), 2);
+  EXPECT_EQ(gm->propParent->childCount(), 1);
+  EXPECT_EQ(gm->aIParent->childCount(), 2) << "crowd member and carried character; no camera men";
+  ASSERT_EQ(gm->trackPieceList.size(), 2u);
+  EXPECT_FALSE(gm->trackPieceList.front()->_pool) << "made from the catalogue, not drawn from a pool";
+  EXPECT_NEAR(gm->propParent->GetChild(0)->localEulerAngles().y, 90.f, 1e-3f);
+  EXPECT_EQ(gm->levelID, "t");
+
+  eng::Ref<game::PlayerControl> player(gm->playerControl.get());
+  eng::Ref<game::TrackPiece> piece(gm->trackPieceList.front().get());
+  gm->ClearLevel();
+  EXPECT_FALSE(player) << "the player copy is destroyed";
+  EXPECT_FALSE(piece) << "the track copies are destroyed";
+  EXPECT_EQ(gm->levelBase->childCount(), 0);
+  EXPECT_EQ(gm->trackParent->childCount(), 0);
+  EXPECT_EQ(gm->propParent->childCount(), 0);
+  EXPECT_EQ(gm->aIParent->childCount(), 0);
+  EXPECT_TRUE(gm->trackPieceList.empty() && gm->trackPropList.empty() && gm->aiList.empty());
+  ASSERT_TRUE(poolPlayer) << "the pools' player is left alone";
+  EXPECT_EQ(poolPlayer->parent(), poolPlayerParent);
 }
