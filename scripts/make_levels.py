@@ -9,7 +9,13 @@ import json
 import os
 
 PIECE_LEN = {"RoadStart": 10, "Road10": 10, "Road20": 20, "RoadEnd": 20}
-HOVER = 2.5  # the helicopter cabin's height above the pad
+# The helicopter hovers 3.5 above the pad, turned side-on to the course (ROT y 90). The win's view
+# starts 5.25 above and 4.75 past where the runner steps into the boarding zone, and must see the
+# helicopter from outside on every frame: side-on, the cabin and tail are well clear of it, and at
+# this height the rotor has already risen past it when a runner at full pace boards; its 3-unit
+# lift-off still takes it above 5, where the view rides it.
+HOVER = 3.5
+HELI_TURN = 90
 
 # Each level: middle pieces, girl's share of the course, followers, bystanders, static props,
 # moving props (id, z share), camera men.
@@ -192,7 +198,7 @@ def build(index, plan):
                    "ROT": {"y": 90 if x < 0 else -90}})
         n += 1
 
-    props.append({"PropID": "Helicopter", "POS": pos(0, HOVER, heli_z), "ROT": {"y": 0}})
+    props.append({"PropID": "Helicopter", "POS": pos(0, HOVER, heli_z), "ROT": {"y": HELI_TURN}})
 
     cams = []
     for k in range(plan["cams"]):

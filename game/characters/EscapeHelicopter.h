@@ -32,6 +32,11 @@ class EscapeHelicopter : public eng::Component {
   void OnTriggerEnter(eng::Collider& other) override;
   void RemapRefs(eng::RefRemap& r) override;
 
+  // How far `point` stands outside the helicopter's drawn parts: each part's mesh bounds, a
+  // spinning part (the rotor) as the disc it sweeps; 0 on or inside one. The escape view keeps
+  // the camera more than its near distance away.
+  float BodyClearance(eng::Vector3 point) const;
+
   void ResetHeli();
   eng::Routine MoveToPos(eng::Vector3 pos);
 };

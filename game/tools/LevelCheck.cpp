@@ -117,8 +117,9 @@ constexpr const char* kHelp =
     "  verify FILE...  builds each level headless as the game does, bakes its navigation mesh and\n"
     "                  checks it can be played: the start, the carried character and the\n"
     "                  helicopter pad on the mesh and joined by a path, nothing starting inside\n"
-    "                  another collider, room beside chasers next to crash props, and each\n"
-    "                  chaser's distance from the player's start.\n"
+    "                  another collider, room beside chasers next to crash props, the win's\n"
+    "                  view outside the helicopter on every frame, and each chaser's distance\n"
+    "                  from the player's start.\n"
     "\n"
     "Exit status: 0 when every file is good, 1 when one fails, 2 on bad usage.\n"
     "Use -- before a file name that begins with '-'.\n";

@@ -127,6 +127,10 @@ class LevelCheck {
   static constexpr float kInsideTolerance = 0.05f;
   // A point this close (horizontally) to the mesh stands on it.
   static constexpr float kOnMeshTolerance = 0.5f;
+  // The pace of a runner carrying her at full stick, the fastest way into the boarding zone (the
+  // least lift-off by the escape): the escape view is tried at it, at half of it and with the
+  // lift-off over.
+  static constexpr float kEscapePace = 6.1f;
 
   explicit LevelCheck(GameStarter start);
   ~LevelCheck();

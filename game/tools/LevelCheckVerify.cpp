@@ -1,6 +1,7 @@
 // The headless build of a level: it is requested like any level, its navigation mesh is baked,
 // and then it is checked for what makes a level unplayable.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -9,7 +10,9 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/AICharacterControl.h"
+#include "engine/render/Camera.h"
 #include "game/characters/CameraManControl.h"
+#include "game/characters/CameraManager.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
@@ -289,6 +292,90 @@ void CheckCourse(const eng::NavMesh& mesh, const Course& course, VerifyReport& r
   }
 }
 
+// ---- the win's view -------------------------------------------------------------------------
+
+// Along a runner's straight line, how far he goes before his body (a circle of `radius` seen
+// from above) touches `zone`; absent when it never does within `length`.
+std::optional<float> FirstTouch(Vector3 from, Vector3 dir, float length, float radius, const WorldShape& zone) {
+  for (float s = 0; s <= length; s += 0.02f)
+    if (levelcheck::GroundDistance(from + dir * s, zone) <= radius) return s;
+  return std::nullopt;
+}
+
+// The escape view played with the game's own camera and helicopter: a runner carrying her comes
+// from her place straight at the helicopter (down its middle and off to either side of the
+// boarding zone), at full pace, at half pace and late enough for the lift-off to be over; the
+// camera must stay clear of every part of the helicopter by more than its near distance on every
+// frame until the helicopter has stopped rising.
+void CheckEscapeView(eng::Engine& engine, EscapeHelicopter& heli, const Course& course, VerifyReport& report) {
+  CameraManager* cam = CameraManager::Instance();
+  const std::optional<WorldShape> approach = heli.initCollider ? levelcheck::ShapeOf(*heli.initCollider) : std::nullopt;
+  if (!cam || !course.boarding || !approach || !course.girl || !course.player) return;
+  eng::Camera* view = cam->gameObject().GetComponent<eng::Camera>();
+  const float nearDistance = view ? view->nearClipPlane() : 0.3f;
+  const float radius = course.player->solids.empty() ? 0.3f : course.player->solids.front().radius;
+  const Vector3 heliStart = heli.transform().position();
+  Vector3 dir = heliStart - course.girl->start;
+  dir.y = 0;
+  dir = dir.SqrMagnitude() > 1e-6f ? dir.Normalized() : Vector3{0, 0, 1};
+  const Vector3 side{dir.z, 0, -dir.x};
+  const float across = std::fabs(Vector3::Dot(levelcheck::AxisAlignedHalf(*course.boarding), side));
+  float ground = 0;
+  for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(heliStart, {0, -1, 0}, 50.f))
+    if (!hit.rigidbody) {
+      ground = hit.point.y;
+      break;
+    }
+
+  struct Worst {
+    float clearance = std::numeric_limits<float>::infinity();
+    int frame = 0;
+    Vector3 entry;
+    float pace = 0, height = 0;
+  } worst;
+  const eng::Vector3 camPlace = cam->transform().position();
+  const eng::Quaternion camTurn = cam->transform().rotation();
+  for (float off : {-0.5f, 0.f, 0.5f}) {
+    const Vector3 from = Vector3{heliStart.x, ground, heliStart.z} + side * (off * across) - dir * 30.f;
+    const std::optional<float> intoApproach = FirstTouch(from, dir, 60, radius, *approach);
+    const std::optional<float> intoBoarding = FirstTouch(from, dir, 60, radius, *course.boarding);
+    if (!intoApproach || !intoBoarding) continue;
+    const Vector3 entry = from + dir * *intoBoarding;
+    for (float pace : {LevelCheck::kEscapePace, LevelCheck::kEscapePace / 2, 0.f}) {
+      const float rise = EscapeHelicopter::kLiftHeight;
+      const float lifted = pace > 0 ? std::min(rise, EscapeHelicopter::kLiftSpeed * (*intoBoarding - *intoApproach) / pace) : rise;
+      heli.transform().SetPosition(heliStart + Vector3::Up() * lifted);
+      if (lifted < rise) heli.StartCoroutine(heli.MoveToPos(heliStart + Vector3::Up() * rise));
+      cam->transform().SetPosition(entry + cam->followOffset);
+      cam->OnPlayerEscape(entry, heli.transform());
+      for (int frame = 0, still = 0; frame < 600 && still < 30; ++frame) {
+        engine.Frame();
+        const float clear = heli.BodyClearance(cam->transform().position());
+        if (clear < worst.clearance) worst = {clear, frame, entry, pace, heli.transform().position().y};
+        still = heli.transform().position().y >= heliStart.y + rise - 0.01f ? still + 1 : 0;
+      }
+      heli.StopAllCoroutines();
+      cam->ResetCamera();
+      heli.transform().SetPosition(heliStart);
+    }
+  }
+  cam->transform().SetPositionAndRotation(camPlace, camTurn);
+  if (!std::isfinite(worst.clearance)) {
+    Note(report, FindingLevel::Failure, "a runner coming from the carried character never reaches the boarding zone in a straight line");
+    return;
+  }
+  const std::string how = worst.pace > 0 ? "at " + Metres(worst.pace, 1) + "/s" : std::string("after the lift-off");
+  if (worst.clearance <= nearDistance) {
+    Note(report, FindingLevel::Failure,
+         "the escape view starts inside the helicopter: " + std::to_string(worst.frame) +
+             " frames after a runner boards at " + Point(worst.entry) + " " + how + ", the camera is " +
+             Metres(worst.clearance) + " from it (the helicopter at a height of " + Metres(worst.height) +
+             "; the camera needs more than " + Metres(nearDistance) + ")");
+  } else {
+    Note(report, FindingLevel::Note, "the escape view stays " + Metres(worst.clearance) + " clear of the helicopter");
+  }
+}
+
 }  // namespace
 
 // ---- the booted game ----------------------------------------------------------------------------
@@ -391,6 +478,7 @@ VerifyReport LevelCheck::Verify(const std::string& text, const std::string& file
     return report;
   }
   CheckCourse(mesh, course, report);
+  if (heli && level) CheckEscapeView(*engine_, *heli, course, report);
   return report;
 }
 

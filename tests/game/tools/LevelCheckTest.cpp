@@ -32,11 +32,11 @@ void StartGameHeadless(eng::Engine& engine) {
 Json Xyz(float x, float y, float z) { return {{"x", x}, {"y", y}, {"z", z}}; }
 
 // A short level: a closed start piece and the end piece, the carried character a few metres on,
-// the helicopter over the end piece.
+// the helicopter over the end piece, placed as the shipped levels place it.
 Json SmallLevel() {
   return {{"level_id", "small"},
           {"TrackPiece", {{{"TrackID", "RoadStart"}, {"POS", Xyz(0, 0, 0)}}, {{"TrackID", "RoadEnd"}, {"POS", Xyz(0, 0, 10)}}}},
-          {"TrackProp", {{{"PropID", "Helicopter"}, {"POS", Xyz(0, 2.5f, 24)}, {"ROT", {{"y", 0}}}}}},
+          {"TrackProp", {{{"PropID", "Helicopter"}, {"POS", Xyz(0, 3.5f, 24)}, {"ROT", {{"y", 90}}}}}},
           {"AiChar", Json::array()},
           {"GirlChar", {{"GirlID", "Girl"}, {"HairID", 0}, {"POS", Xyz(0, 0, 8)}, {"ROT", {{"y", 180}}}}},
           {"PlayerChar", {{"playerID", "Player"}, {"HairID", 0}, {"POS", Xyz(0, 0, 3)}, {"ROT", {{"y", 0}}}}},
@@ -253,6 +253,27 @@ TEST_F(LevelCheckGame, HelicopterBehindACrashWallHasNoPath) {
     EXPECT_EQ(HasFinding(r.findings, FindingLevel::Failure, "no path from the carried character to the helicopter pad"), c.wall)
         << c.name << Describe(r.findings);
     EXPECT_EQ(r.failures() > 0, c.wall) << c.name << Describe(r.findings);
+  }
+}
+
+// The win's view starts 5.25 above and 4.75 past where the runner boards. Hovering low and nose
+// on, the helicopter rises through that spot (its rotor, then its cabin); side-on and higher, the
+// view sees it from outside all the way.
+TEST_F(LevelCheckGame, AnEscapeViewFromInsideTheHelicopterIsRefused) {
+  struct Case {
+    float height, turn;
+    bool inside;
+  };
+  for (const Case& c : {Case{3.5f, 90, false}, Case{2.5f, 0, true}, Case{2.5f, 90, true}, Case{3.5f, 0, true}}) {
+    const std::string name = "hovering " + std::to_string(c.height) + ", turned " + std::to_string(c.turn);
+    Json j = SmallLevel();
+    j["TrackProp"][0]["POS"] = Xyz(0, c.height, 24);
+    j["TrackProp"][0]["ROT"] = {{"y", c.turn}};
+    game::VerifyReport r = session_->Verify(j.dump(), name);
+    EXPECT_EQ(HasFinding(r.findings, FindingLevel::Failure, "the escape view starts inside the helicopter"), c.inside)
+        << name << Describe(r.findings);
+    EXPECT_EQ(HasFinding(r.findings, FindingLevel::Note, "the escape view stays"), !c.inside) << name;
+    EXPECT_EQ(r.failures() > 0, c.inside) << name << Describe(r.findings);
   }
 }
 
