@@ -60,6 +60,21 @@ TEST(BootScenario, FirstRunWritesTheDefaultsButNotTheCredit) {
   EXPECT_TRUE(pause) << "quitting stores the pause time";
 }
 
+// The preloader hands over exactly once: one data load, one menu, one level request, and the
+// preloader gone, however long the game then runs.
+TEST(BootScenario, ThePreloaderHandsOverExactlyOnce) {
+  eng::Log::SetEcho(false);
+  GameHarness game;
+  eng::LogCapture log;
+  ASSERT_TRUE(game.BootToMenu());
+  game.Frames(120);
+  EXPECT_EQ(log.Count("Player Level :0"), 1) << "the record is loaded once";
+  EXPECT_EQ(game::GamePlayManager::Instance()->playCount, 1) << "one level request, behind the menu";
+  EXPECT_EQ(game::MainDirector::instance()->assetSweeps, 1) << "one level load reported";
+  EXPECT_EQ(game::PreloaderScreen::Instance(), nullptr);
+  EXPECT_EQ(game.ActiveSceneName(), "Level 1");
+}
+
 TEST(BootScenario, SecondRunStoresNothingWhileLoading) {
   eng::Log::SetEcho(false);
   testing_support::TempDir dir;

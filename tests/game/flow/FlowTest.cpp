@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Haptics.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
+#include "game/flow/MainDirector.h"
 
 using namespace game;
 
@@ -89,5 +94,27 @@ TEST(GamePlayManager, HapticKindsFollowTheVibrationSwitch) {
   GamePlayManager::OnButtonClick();
   EXPECT_EQ(played, (std::vector<eng::HapticKind>{eng::HapticKind::Selection}));
   eng::Haptics::RemoveListener(id);
+  GlobalClass::ResetToDefaults();
+}
+
+// The director reads the screen's shape once, when it is created: height over width below 1.5 is
+// a wide screen.
+TEST(MainDirector, WideScreenIsAHeightOverWidthBelowOneAndAHalf) {
+  struct Case {
+    int width, height;
+    bool wide;
+  };
+  for (Case c : {Case{1080, 1920, false}, Case{1440, 2000, true}, Case{1200, 1800, false}, Case{1201, 1800, true},
+                 Case{1920, 1080, true}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    GlobalClass::ResetToDefaults();
+    eng::Engine engine;
+    engine.SetScreenSize(c.width, c.height);
+    engine.scenes().Register("Boot", [](eng::Scene&) {});
+    engine.scenes().LoadScene("Boot");
+    engine.Frame();
+    eng::GameObject::Create("MainDirector").AddComponent<MainDirector>();
+    EXPECT_EQ(GlobalClass::isWide, c.wide);
+  }
   GlobalClass::ResetToDefaults();
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "game/characters/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/flow/MainDirector.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PoolManager.h"
 #include "game/level/TemplatePool.h"
@@ -116,4 +120,96 @@ TEST(LevelBuilder, MainSceneBuilderOutsidePlayCopiesFromTheCatalogueAndClearingD
   EXPECT_TRUE(gm->trackPieceList.empty() && gm->trackPropList.empty() && gm->aiList.empty());
   ASSERT_TRUE(poolPlayer) << "the pools' player is left alone";
   EXPECT_EQ(poolPlayer->parent(), poolPlayerParent);
+}
+
+// After Loadlevel the navigation box is the definition's, but the mesh is still the one of the
+// layout before, until InitializeLevelObjects builds it.
+TEST(LevelBuilder, TheNavigationBoxComesWithTheBuildAndTheMeshWithTheInitialisation) {
+  eng::Log::SetEcho(false);
+  GameHarness game;
+  ASSERT_TRUE(game.BootToMenu());
+  game::LevelManager* level = game::LevelManager::Instance();
+  eng::NavMesh& mesh = eng::NavigationSystem::Get().mesh();
+  const int polygonsOfLevel1 = mesh.PolygonCount();
+  ASSERT_GT(polygonsOfLevel1, 0);
+  const eng::Vector3 farOnLevel1 = level->EscapeCopterPos();
+
+  level->Loadlevel(Parse(kSmall));
+  EXPECT_EQ(level->thisNavBaker->size(), (eng::Vector3{14, 6, 32}));
+  EXPECT_EQ(level->thisNavBaker->center(), (eng::Vector3{0, 1, 15}));
+  EXPECT_EQ(mesh.PolygonCount(), polygonsOfLevel1) << "the mesh is not built by Loadlevel";
+  EXPECT_EQ(mesh.FindPath({0, 0, 2}, {farOnLevel1.x, 0, farOnLevel1.z}).status, eng::NavPathStatus::Complete)
+      << "it still reaches the far end of the first level's course";
+
+  level->InitializeLevelObjects();
+  EXPECT_NE(mesh.PolygonCount(), polygonsOfLevel1) << "now it is the new layout's";
+  EXPECT_NE(mesh.FindPath({0, 0, 2}, {farOnLevel1.x, 0, farOnLevel1.z}).status, eng::NavPathStatus::Complete)
+      << "the small course ends long before the first level's helicopter";
+}
+
+// A loaded level scene reports to the lifecycle once, two physics steps after its manager's first
+// frame began: one step before the content is initialised, one after.
+TEST(LevelBuilder, ALevelSceneReportsOnceTwoPhysicsStepsAfterItsFirstFrameBegins) {
+  eng::Log::SetEcho(false);
+  GameHarness game;
+  ASSERT_TRUE(game.BootToMenu());
+  auto* gm = game::GamePlayManager::Instance();
+  auto* director = game::MainDirector::instance();
+  ASSERT_TRUE(gm->InitializeLevel(false, 1));
+  ASSERT_TRUE(game.RunUntil([&] { return game.ActiveSceneName() == "Level 2"; }, 5)) << "the scene switch";
+  game::LevelManager* level = game::LevelManager::Instance();
+  ASSERT_NE(level, nullptr);
+  ASSERT_FALSE(level->isReady);
+  const int sweeps = director->assetSweeps;
+  const double firstFrameBegins = game.engine().time().fixedTime;
+  auto stepsSince = [&] {
+    return static_cast<int>((game.engine().time().fixedTime - firstFrameBegins) / game.engine().time().fixedDeltaTime + 0.5);
+  };
+  int stepsAtReport = -1;
+  for (int frame = 0; frame < 30 && stepsAtReport < 0; ++frame) {
+    game.Frames(1);
+    if (level->isReady) stepsAtReport = stepsSince();
+    else EXPECT_LT(stepsSince(), 2) << "not ready after two physics steps";
+  }
+  EXPECT_EQ(stepsAtReport, 2);
+  EXPECT_EQ(director->assetSweeps, sweeps + 1) << "the lifecycle heard of the load";
+  game.Frames(60);
+  EXPECT_EQ(director->assetSweeps, sweeps + 1) << "and only once";
+}
+
+// The helicopter's position is that of the first active helicopter among the props: one that is
+// switched off, or that stands elsewhere in the scene, is passed over.
+TEST(LevelBuilder, EscapeCopterPosTakesTheFirstActiveHelicopterAmongTheProps) {
+  eng::Log::SetEcho(false);
+  GameHarness game;
+  ASSERT_TRUE(game.BootToMenu());
+  game::LevelManager* level = game::LevelManager::Instance();
+  game::EscapeHelicopter* own = game::EscapeHelicopter::FindUnder(*level->propParent);
+  ASSERT_NE(own, nullptr);
+  const eng::Vector3 ownPos = own->transform().position();
+  ASSERT_NE(ownPos, eng::Vector3::Zero());
+
+  eng::GameObject& elsewhere = eng::GameObject::Create("Elsewhere");
+  elsewhere.transform().SetPosition({5, 1, 7});
+  elsewhere.AddComponent<game::EscapeHelicopter>();
+  eng::GameObject& laterProp = eng::GameObject::Create("LaterProp", *level->propParent);
+  laterProp.transform().SetPosition({-3, 2, 9});
+  laterProp.AddComponent<game::EscapeHelicopter>();
+  laterProp.SetActive(false);
+
+  struct Case {
+    const char* what;
+    bool ownActive, laterActive;
+    eng::Vector3 expected;
+  };
+  for (Case c : {Case{"the level's own helicopter", true, false, ownPos},
+                 Case{"the level's own one first, before a later active one", true, true, ownPos},
+                 Case{"the level's own one switched off: the later prop", false, true, {-3, 2, 9}},
+                 Case{"none active among the props: the one elsewhere is not taken", false, false, {}}}) {
+    SCOPED_TRACE(c.what);
+    own->gameObject().SetActive(c.ownActive);
+    laterProp.SetActive(c.laterActive);
+    EXPECT_EQ(level->EscapeCopterPos(), c.expected);
+  }
+  own->gameObject().SetActive(true);
 }

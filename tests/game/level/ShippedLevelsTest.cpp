@@ -1,15 +1,37 @@
 // The twelve shipped levels, loaded through the real game.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/platform/Analytics.h"
+#include "game/characters/CameraManager.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelManager.h"
+#include "game/screens/GameplayScreen.h"
 #include "tests/game/support/GameHarness.h"
 
 using testing_support::GameHarness;
+
+namespace {
+
+// The analytics service's level starts in the events record so far.
+int LevelStartEvents(const GameHarness& game) {
+  int n = 0;
+  std::ifstream in(game.dataDir() / eng::ServiceEventLog::kFileName);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("service", "") == "analytics" && j.value("event", "") == "level_start") ++n;
+  }
+  return n;
+}
+
+}  // namespace
 
 TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
   eng::Log::SetEcho(false);
@@ -60,15 +82,22 @@ TEST(ShippedLevels, RequestWithoutAutoStartWaitsAndWithAutoStartStartsOnce) {
       return game.ActiveSceneName() == scene && lm && lm->isReady;
     });
   };
+  const eng::Transform& camera = game::CameraManager::Instance()->transform();
+  const eng::Vector3 cameraAtMenu = camera.position();
+  const int levelStartsSent = LevelStartEvents(game);
   ASSERT_TRUE(gm->InitializeLevel(false, 2));
   ASSERT_TRUE(readyIn("Level 3"));
   game.Frames(30);
   EXPECT_EQ(starts, 0) << "without auto-start the level waits";
+  EXPECT_FALSE(game::GameplayScreen::Instance()->isContentShown()) << "no gameplay screen";
+  EXPECT_EQ(LevelStartEvents(game), levelStartsSent) << "no level start sent to analytics";
+  EXPECT_EQ(camera.position(), cameraAtMenu) << "the camera stays where the menu put it";
   ASSERT_TRUE(gm->InitializeLevel(true, 2));
   game.Frames(1);
   ASSERT_TRUE(readyIn("Level 3"));
   game.Frames(5);
   EXPECT_EQ(starts, 1) << "auto-start raises the start-level event once";
+  EXPECT_EQ(LevelStartEvents(game), levelStartsSent + 1) << "and the start reaches analytics";
   EXPECT_EQ(gm->playCount, before + 2) << "every request counts, also of the same level";
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/level/ObjectDictionary.h"
 #include "game/level/PoolManager.h"
+#include "game/level/PooledParticleSystem.h"
 #include "game/level/TemplatePool.h"
 #include "game/level/TrackPiece.h"
+#include "game/level/TrackProps.h"
 
 using namespace game;
 
@@ -105,4 +109,91 @@ TEST_F(PoolFixture, ManagerFindsPoolsByNameFirstFoundWins) {
   EXPECT_TRUE(log.Records().empty()) << "an unknown pool name is silent";
   t->gameObject().GetComponent<TrackPiece>()->ResetTrack();
   EXPECT_FALSE(t->gameObject().activeSelf());
+}
+
+// Two templates with the same identifier: the catalogue gives the one earlier in its array, for
+// every kind it holds, and logs nothing.
+TEST_F(PoolFixture, CatalogueGivesTheEarlierOfTwoTemplatesWithOneIdentifier) {
+  auto track = [&](const char* name) {
+    eng::GameObject& go = eng::GameObject::Create(name, &engine.scenes().TemplateScene());
+    TrackPiece& t = go.AddComponent<TrackPiece>();
+    t.trackID = "Road";
+    return &t;
+  };
+  auto prop = [&](const char* name) {
+    eng::GameObject& go = eng::GameObject::Create(name, &engine.scenes().TemplateScene());
+    TrackProps& p = go.AddComponent<TrackProps>();
+    p.propId = "Cone";
+    return &p;
+  };
+  ObjectDictionary& dict = eng::GameObject::Create("Catalogue").AddComponent<ObjectDictionary>();
+  dict.trackArray = {track("RoadA"), track("RoadB")};
+  dict.propArray = {prop("ConeA"), prop("ConeB")};
+  eng::LogCapture log;
+  struct Case {
+    const char* kind;
+    eng::GameObject* got;
+    const char* expected;
+  };
+  for (Case c : {Case{"track", dict.GetTrack("Road"), "RoadA"}, Case{"prop", dict.GetProp("Cone"), "ConeA"}}) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NE(c.got, nullptr);
+    EXPECT_EQ(c.got->name(), c.expected);
+  }
+  EXPECT_TRUE(log.Records().empty());
+  EXPECT_EQ(dict.GetTrack("road"), nullptr) << "identifiers compare exactly";
+  EXPECT_TRUE(log.Contains("Unknown road"));
+}
+
+// A pooled particle effect goes back to its pool by itself once its particles are gone, or at
+// once when it is released early; either way it is given back once, and the pool hands out the
+// same copy again without growing.
+TEST_F(PoolFixture, APooledEffectGoesBackOnceWhenItEndsOrIsReleased) {
+  eng::GameObject& fx = eng::GameObject::Create("Spark", &engine.scenes().TemplateScene());
+  eng::ParticleSystem& ps = fx.AddComponent<eng::ParticleSystem>();
+  ps.main().duration = 0.1f;
+  ps.main().looping = false;
+  ps.main().startLifetime = 0.2f;
+  ps.emission().bursts = {{.time = 0, .count = 3}};
+  fx.AddComponent<PooledParticleSystem>();
+  tpl = &fx;
+
+  struct Case {
+    const char* what;
+    bool releaseEarly;
+  };
+  for (Case c : {Case{"its particles run out", false}, Case{"released while alive", true}}) {
+    SCOPED_TRACE(c.what);
+    TemplatePool& pool = MakePool("spark", 1);
+    eng::LogCapture log;
+    eng::Transform* copy = pool.GetInstance({1, 2, 3});
+    ASSERT_NE(copy, nullptr);
+    auto* effect = copy->gameObject().GetComponent<PooledParticleSystem>();
+    eng::ParticleSystem* system = effect->thisParticleSystem.get();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->renderer().enabled);
+    engine.Frame();
+    ASSERT_TRUE(copy->gameObject().activeSelf()) << "playing";
+    EXPECT_GT(system->particleCount(), 0);
+    if (c.releaseEarly) {
+      effect->ReleaseParticleEffect();
+      EXPECT_FALSE(copy->gameObject().activeSelf()) << "given back at once";
+    } else {
+      int frames = 0;
+      while (copy->gameObject().activeSelf() && frames < 120) {
+        engine.Frame();
+        ++frames;
+      }
+      EXPECT_LT(frames, 30) << "back soon after its 0.2 s particles died";
+    }
+    EXPECT_FALSE(copy->gameObject().activeSelf());
+    EXPECT_FALSE(system->renderer().enabled);
+    EXPECT_EQ(system->particleCount(), 0);
+    effect->ReleaseParticleEffect();  // a second release gives nothing back twice
+    engine.Frame();
+    EXPECT_EQ(pool.GetInstance({}), copy) << "the same copy, handed out again";
+    EXPECT_FALSE(log.ContainsSubstring("pool ran out of instances"));
+    EXPECT_NE(pool.GetInstance({}), copy) << "given back once, not twice: the next request needs a new copy";
+    EXPECT_TRUE(log.Contains("spark pool ran out of instances!"));
+  }
 }

@@ -13,6 +13,7 @@
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/screens/TutorialManager.h"
 #include "tests/game/screens/ScreensGame.h"
 
 namespace screens_test {
@@ -68,11 +69,19 @@ TEST_F(MenuScreenTest, LoadLevelLoadsTheTypedLevelWithoutStartingIt) {
   EXPECT_FALSE(Shown(Play())) << "loaded, not started";
   EXPECT_TRUE(Accepting(Menu()));
 
+  // "1" is the tutorial level, index 0: loaded and waiting; "Play" starts it with its tutorial.
   LoadLevel("1");
   ASSERT_TRUE(Until([&] { return game->ActiveSceneName() == "Level 1" && game::LevelManager::Instance()->isReady; }, 3));
+  EXPECT_EQ(game::GlobalClass::currLevelIndex, 0);
+  EXPECT_EQ(game::LocalDataManager::Instance()->PlayerLevel(), 0);
+  Seconds(0.3f);
+  EXPECT_FALSE(Shown(Play())) << "loaded, not started";
+  EXPECT_FALSE(game::GlobalClass::isTutorialActive);
   ASSERT_TRUE(Click("Play"));
   ASSERT_TRUE(Until([] { return LevelRunning(); }, 2)) << "Play starts the level just loaded";
   EXPECT_EQ(Play()->levelNo->text(), "Level : 1");
+  EXPECT_TRUE(game::GlobalClass::isTutorialActive) << "the tutorial runs on this level";
+  EXPECT_EQ(game::TutorialManager::Instance()->currState, 1);
 }
 
 TEST_F(MenuScreenTest, ANumberOutsideTheLevelsIsRefusedAndNonsenseIgnored) {
