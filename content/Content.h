@@ -18,7 +18,12 @@ inline constexpr int kLevelCount = 12;
 inline constexpr int kCrashLayer = 6;
 inline constexpr int kPlayerLayer = 7;
 
-// The folder of the shipped content (build settings, level definitions).
+// Where the shipped content (build settings, level definitions, the font) lies from the folder
+// that holds the programs: PREFIX/share/brackwin for PREFIX/bin/brackwin once installed. The
+// build tree lays its programs' parent out the same way (build/share/brackwin is its content).
+inline constexpr const char* kContentBesidePrograms = "share/brackwin";
+// The content folder found from the running program's own path (/proc/self/exe): ../share/brackwin
+// from its folder; "content" in the working folder where the program cannot name itself.
 std::filesystem::path DefaultContentDir();
 
 // The game's font, DejaVu Sans (regular and bold), from fonts/ in the content folder, as the

@@ -24,7 +24,8 @@ std::string HelpText() {
          "  --seed N             seed of the random numbers (default 1)\n"
          "  --data-dir DIR       where stored settings, the log and the events go\n"
          "                       (default $XDG_DATA_HOME/brackwin or ~/.local/share/brackwin)\n"
-         "  --content DIR        the game's content folder (default: the one built with the game)\n"
+         "  --content DIR        the game's content folder (default: ../share/brackwin from\n"
+         "                       the program's own folder, as installed)\n"
          "  --print-settings     print every stored key as KEY, TYPE and VALUE, then exit\n"
          "  --autoplay           the reference bot plays (with --headless: a bot run)\n"
          "  --runs N             runs the bot plays before quitting (default 12)\n"
@@ -44,6 +45,7 @@ std::string HelpText() {
          "  --render-scale X     draw the 3D scene at X (0.25 to 1) of the window's size and\n"
          "                       stretch it over the window (default: adapts to hold the\n"
          "                       display's rate; 1 for --screenshot)\n"
+         "  --version            the program's name and version, and the commit it was built from\n"
          "  --help               this text\n"
          "\n"
          "Without --headless the game opens its window: touches and the mouse press buttons and\n"
@@ -63,6 +65,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--print-settings") {

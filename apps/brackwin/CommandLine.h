@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool printSettings = false;
   std::optional<std::string> dataDir;

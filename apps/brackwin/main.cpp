@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/Version.h"
 #include "apps/brackwin/CommandLine.h"
 #include "apps/brackwin/WindowLoop.h"
 #include "content/Content.h"
@@ -197,12 +198,20 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (opt.version) {
+    std::cout << app::VersionText("brackwin");
+    return 0;
+  }
 
   std::filesystem::path dataDir = opt.dataDir ? std::filesystem::path(*opt.dataDir)
                                               : eng::Application::DefaultDataDir("brackwin");
   if (opt.printSettings) return PrintSettings(dataDir);
 
   std::filesystem::path contentDir = opt.contentDir ? std::filesystem::path(*opt.contentDir) : content::DefaultContentDir();
+  if (!std::filesystem::exists(contentDir / "build_settings.json")) {
+    std::cerr << "brackwin: no game content in " << contentDir.string() << "; --content DIR names its folder\n";
+    return 2;
+  }
   eng::BuildSettings::LoadResult build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
   if (!build.settings) {
     std::cerr << "brackwin: " << build.error << "\n";
@@ -237,6 +246,7 @@ int main(int argc, char** argv) {
     // lower the peak by a few megabytes and cost nothing measurable.
     mallopt(M_ARENA_MAX, 2);
     eng::WindowConfig wc;
+    wc.appId = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
     wc.fullscreen = opt.fullscreen;
     wc.vsync = !opt.uncap && !opt.screenshot;  // a screenshot run waits for nothing
     wc.allowOffscreen = opt.screenshot.has_value();  // nobody needs to see a screenshot run

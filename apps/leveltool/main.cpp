@@ -1,10 +1,12 @@
 // brackwin-level: the level designers' command-line checks. Everything but starting the game
 // lives in game/tools/LevelCheck; the game is started here because only the program links the
 // content that builds its scenes.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "apps/Version.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,6 +15,11 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  if (std::find(args.begin(), optionsEnd, "--version") != optionsEnd) {
+    std::cout << app::VersionText("brackwin-level");
+    return 0;
+  }
   const auto start = [](eng::Engine& engine) {
     const std::filesystem::path contentDir = content::DefaultContentDir();
     eng::BuildSettings::LoadResult build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");

@@ -191,11 +191,12 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
 }  // namespace
 
 std::filesystem::path DefaultContentDir() {
-#ifdef BRACKWIN_CONTENT_DIR
-  return BRACKWIN_CONTENT_DIR;
-#else
-  return "content";
-#endif
+  // Found from the program's own place, never from a path built in: an installed game and a
+  // build tree both keep it at share/brackwin beside the programs' folder.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self.parent_path().parent_path() / kContentBesidePrograms;
+  return "content";  // a program that cannot name itself (in a browser's page) looks in its working folder
 }
 
 std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDir, int levelIndex) {

@@ -373,6 +373,20 @@ Picture RunBadge(float size) {
   });
 }
 
+Picture AppIcon(int pixels) {
+  Painter p(pixels, pixels, 100);
+  // A desktop's icons leave a little room around the shape, and their shapes are lit from above.
+  p.Fill(Box({50, 49}, {46, 46}, 19), {0.07f, 0.19f, 0.52f, 1});
+  p.Fill(Box({50, 50.5f}, {45, 44.5f}, 18), {0.13f, 0.36f, 0.82f, 1});
+  p.Fill(Box({50, 62}, {41, 30}, 15), {0.20f, 0.45f, 0.90f, 1});
+  p.Fill(Circle({50, 49}, 36), {0.55f, 0.22f, 0.02f, 0.45f});  // the badge's shadow
+  p.Fill(Circle({50, 51}, 36), {1.f, 0.86f, 0.35f, 1});
+  p.Fill(Circle({50, 51}, 32), {1.f, 0.47f, 0.12f, 1});
+  p.Fill(Circle({50, 53.5f}, 27.5f), {1.f, 0.56f, 0.18f, 1});
+  p.Fill(Runner(0.52f, {26.6f, 24.5f}), kWhite);
+  return p.Done("application icon");
+}
+
 Picture GoldStar(float size) {
   return Cached(Key("star", {size}), [=] {
     int d = Pixels(size);

@@ -38,6 +38,9 @@ enum class Icon { Run, Play, Gear, Home, Retry, Next, Star, Video, Cross, Back, 
 Picture IconPicture(Icon icon, float size);
 // The run cue's badge: a white runner on an orange disc with a light rim, in its own colours.
 Picture RunBadge(float size);
+// The game's icon for a desktop's menu, `pixels` square: the run badge's white runner on its
+// orange disc, on the title panel's blue in a rounded square. Not cached (drawn once, by a tool).
+Picture AppIcon(int pixels);
 // A golden star with a darker rim, in its own colours.
 Picture GoldStar(float size);
 // A pointing hand, white with a dark outline, its fingertip at the top left; pressed, the finger

@@ -115,6 +115,10 @@ bool Window::Open(const WindowConfig& config) {
     return false;
   }
   error_.clear();
+  if (!config.appId.empty()) {
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", config.appId.c_str());
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;

@@ -25,6 +25,9 @@ namespace eng {
 
 struct WindowConfig {
   std::string title = "Brackwin";
+  // The name a desktop knows the window by (X11's window class, Wayland's application id): the
+  // desktop entry's name, so the desktop shows the entry's icon and name for the window.
+  std::string appId;
   // In window points; a high-DPI screen gives a larger drawable.
   int width = 540;
   int height = 960;

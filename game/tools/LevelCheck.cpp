@@ -104,7 +104,8 @@ constexpr const char* kUsage =
     "usage: brackwin-level check FILE...\n"
     "       brackwin-level info FILE...\n"
     "       brackwin-level verify FILE...\n"
-    "       brackwin-level --help\n";
+    "       brackwin-level --help\n"
+    "       brackwin-level --version\n";
 
 constexpr const char* kHelp =
     "brackwin-level: checks level definitions (JSON) for level designers.\n"
