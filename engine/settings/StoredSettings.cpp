@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cfloat>
 #include <climits>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,13 +88,16 @@ std::string ErrorText(sqlite3* db) {
   return text;
 }
 
-// Failures that say nothing about the file itself: it may be fine the next time.
-bool IsTransient(int rc) {
+// Failures that tell the file's contents are bad. Everything else (a full disk, missing rights,
+// a read-only folder, a lock, no memory) says nothing about the file, which may be fine the next
+// time: such a file is never moved aside.
+bool IsDamage(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
       return true;
     default:
       return false;
@@ -134,7 +139,7 @@ enum class ReadStatus {
   Ok,           // the table was read (bad rows, if any, are listed)
   Empty,        // a database with nothing in it: a first run that stopped before the table existed
   Damaged,      // not a settings database, or a broken one
-  Unavailable,  // the file could not be read just now (locked, out of memory)
+  Unavailable,  // the file could not be read just now (no room, no rights, locked, out of memory)
 };
 
 struct ReadOutcome {
@@ -146,7 +151,7 @@ struct ReadOutcome {
 
 ReadOutcome Failure(sqlite3* db, int rc, const std::string& doing) {
   ReadOutcome out;
-  out.status = IsTransient(rc) ? ReadStatus::Unavailable : ReadStatus::Damaged;
+  out.status = IsDamage(rc) ? ReadStatus::Damaged : ReadStatus::Unavailable;
   out.why = doing + ": " + ErrorText(db);
   return out;
 }
@@ -311,19 +316,60 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string& w
   return true;
 }
 
+// A byte-for-byte copy, synced to the disk before it counts.
+bool CopyExactly(const std::string& from, const std::string& to, std::string& why) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
+    why = "cannot copy " + from + ": " + (ec ? ec.message() : std::string("refused"));
+    fs::remove(to, ec);
+    return false;
+  }
+  if (std::FILE* f = std::fopen(to.c_str(), "rb")) {
+    ::fsync(::fileno(f));
+    std::fclose(f);
+  }
+  return true;
+}
+
+// The file as it is now, with the write-ahead log that belongs to it.
+bool CopyAside(const std::string& path, const std::string& aside, std::string& why) {
+  if (!CopyExactly(path, aside, why)) return false;
+  std::error_code ec;
+  if (fs::file_size(path + "-wal", ec) > 0 && !ec && !CopyExactly(path + "-wal", aside + "-wal", why)) {
+    fs::remove(aside, ec);
+    return false;
+  }
+  return true;
+}
+
+bool IsEmptyOrAbsent(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  if (st.type() == fs::file_type::not_found) return true;
+  return st.type() == fs::file_type::regular && fs::file_size(path, ec) == 0 && !ec;
+}
+
 }  // namespace
 
 struct StoredSettings::Impl {
   enum class Mode {
-    InMemory,    // never opened: memory by design, nothing to write
-    File,        // backed by `db`
-    MemoryOnly,  // an Open failed: changes cannot be kept
+    InMemory,  // never opened: memory by design, nothing to write
+    File,      // backed by `db`
+    Unsaved,   // the file cannot be written now: the values live in memory (see `retry`)
+  };
+  // What a save may do while the store is Unsaved.
+  enum class Retry {
+    Never,   // nothing may be written this session (no usable path, or a record that could not be
+             // read: writing the defaults over it would lose it)
+    Create,  // there was no file (or an empty one): make it once that works
+    Reopen,  // the values are the file's: write the changes into it once it can be written
   };
 
   sqlite3* db = nullptr;
   std::string path;
   Mode mode = Mode::InMemory;
-  bool saveFailureReported = false;
+  Retry retry = Retry::Never;
+  bool saveFailureReported = false;  // one error per stretch of failed saves
   ValueMap values;
   std::set<std::string> dirty;  // keys whose row must be written or deleted
   bool clearAll = false;        // every row goes before the dirty keys are written
@@ -343,27 +389,32 @@ struct StoredSettings::Impl {
     db = nullptr;
   }
 
-  OpenResult FailToMemory(const std::string& message) {
+  OpenResult Unsaved(Retry how, const std::string& message) {
     CloseConnection();
-    Log::Error(std::string(kTag) + message + "; settings stay in memory only");
-    mode = Mode::MemoryOnly;
-    return OpenResult::Failed;
+    mode = Mode::Unsaved;
+    retry = how;
+    std::string what = how == Retry::Never    ? "; settings stay in memory only"
+                       : how == Retry::Create ? "; settings stay in memory and are saved once the file can be made"
+                                              : "; playing on with its settings in memory, saved once it can be written";
+    Log::Error(std::string(kTag) + message + what);
+    return how == Retry::Reopen ? OpenResult::ReadOnly : OpenResult::Failed;
   }
 
   OpenResult OpenPath() {
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::directory) return FailToMemory(path + " is a directory");
+    if (status.type() == fs::file_type::directory) return Unsaved(Retry::Never, path + " is a directory");
     if (status.type() == fs::file_type::not_found) return CreateFile(OpenResult::Created);
-    if (ec) return FailToMemory(path + " cannot be examined: " + ec.message());
+    if (ec) return Unsaved(Retry::Never, path + " cannot be examined: " + ec.message());
+    if (status.type() != fs::file_type::regular) return Unsaved(Retry::Never, path + " is not a regular file");
 
     fs::path parent = fs::path(path).parent_path();
     if (::access(parent.empty() ? "." : parent.c_str(), W_OK) != 0)
-      return LoadReadOnly("its directory is not writable");
+      return LoadReadOnly("its directory is not writable: " + std::string(std::strerror(errno)));
 
     Connection c = Connect(path, SQLITE_OPEN_READWRITE);
     if (!c.db) {
-      if (IsTransient(c.rc)) return FailToMemory(path + " cannot be opened now: " + c.error);
+      if (!IsDamage(c.rc)) return LoadReadOnly("it cannot be opened for writing: " + c.error);
       return ReplaceDamaged("cannot be opened: " + c.error);
     }
     db = c.db;
@@ -375,7 +426,8 @@ struct StoredSettings::Impl {
     ReadOutcome read = ReadAll(db);
     switch (read.status) {
       case ReadStatus::Unavailable:
-        return FailToMemory(path + " cannot be read now (" + read.why + ")");
+        CloseConnection();
+        return LoadReadOnly(read.why);
       case ReadStatus::Damaged:
         CloseConnection();
         return ReplaceDamaged(read.why);
@@ -384,27 +436,45 @@ struct StoredSettings::Impl {
         break;
     }
     values = std::move(read.values);
+    // The copy of a file with unreadable entries is taken before anything is written to it.
+    std::string aside, copyError;
+    if (!read.bad.empty()) {
+      aside = AsidePath(path);
+      if (!CopyAside(path, aside, copyError)) aside.clear();
+    }
     std::string why;
-    if (!PrepareForWrites(db, why)) return FailToMemory(path + " cannot be written (" + why + ")");
+    if (!PrepareForWrites(db, why)) return Unsaved(Retry::Reopen, path + " cannot be written (" + why + ")");
     mode = Mode::File;
     if (read.status == ReadStatus::Empty) {
       Log::Info(std::string(kTag) + "set up the empty file " + path);
       return OpenResult::Created;
     }
     if (!read.bad.empty()) {
-      DropBadRows(read.bad);
+      DropBadRows(read.bad, aside, copyError);
       return OpenResult::RecoveredFromCorrupt;
     }
     return OpenResult::Opened;
   }
 
-  OpenResult CreateFile(OpenResult success) {
-    Connection c = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!c.db) return FailToMemory("cannot create " + path + " (" + c.error + ")");
+  // Opens (making it if need be) the file for writing. False with `why` when that fails.
+  bool ConnectForWrites(int flags, std::string& why) {
+    Connection c = Connect(path, SQLITE_OPEN_READWRITE | flags);
+    if (!c.db) {
+      why = c.error;
+      return false;
+    }
     db = c.db;
-    std::string why;
-    if (!PrepareForWrites(db, why)) return FailToMemory("cannot set up " + path + " (" + why + ")");
+    if (!PrepareForWrites(db, why)) {
+      CloseConnection();
+      return false;
+    }
     mode = Mode::File;
+    return true;
+  }
+
+  OpenResult CreateFile(OpenResult success) {
+    std::string why;
+    if (!ConnectForWrites(SQLITE_OPEN_CREATE, why)) return Unsaved(Retry::Create, "cannot create " + path + " (" + why + ")");
     if (success == OpenResult::Created) Log::Info(std::string(kTag) + "created " + path);
     return success;
   }
@@ -413,38 +483,67 @@ struct StoredSettings::Impl {
     std::string aside = AsidePath(path);
     std::string moveError;
     if (!MoveAside(path, aside, moveError))
-      return FailToMemory(path + " is damaged (" + why + ") and cannot be moved aside (" + moveError + ")");
+      return Unsaved(Retry::Never, path + " is damaged (" + why + ") and cannot be moved aside (" + moveError + ")");
     Log::Error(std::string(kTag) + path + " is damaged (" + why + "); moved it to " + aside +
                " and starting with empty settings");
     return CreateFile(OpenResult::RecoveredFromCorrupt);
   }
 
-  // The values are read for this run; nothing will be written.
+  // The file cannot be written now (a read-only folder or file, a full disk, no rights): its values
+  // are read for this run without changing anything on disk, and saved once it can be written.
+  // Where even reading needs room (a write-ahead log's index), the main file is read as it is.
   OpenResult LoadReadOnly(const std::string& reason) {
-    std::string readNote;
-    Connection c = Connect(path, SQLITE_OPEN_READONLY);
-    if (c.db) {
-      ReadOutcome read = ReadAll(c.db);
+    std::string readError;
+    ReadOutcome read;
+    read.status = ReadStatus::Unavailable;
+    for (const std::string& name : {path, "file:" + UriPath(path) + "?immutable=1"}) {
+      Connection c = Connect(name, SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI));
+      if (!c.db) {
+        readError = c.error;
+        continue;
+      }
+      read = ReadAll(c.db);
       sqlite3_close_v2(c.db);
-      if (read.status == ReadStatus::Ok || read.status == ReadStatus::Empty) values = std::move(read.values);
-      else readNote = "; it cannot be read either (" + read.why + ")";
-    } else {
-      readNote = "; it cannot be read either (" + c.error + ")";
+      if (read.status != ReadStatus::Unavailable) break;
+      readError = read.why;
     }
-    return FailToMemory(path + " cannot be written (" + reason + ")" + readNote);
+    switch (read.status) {
+      case ReadStatus::Ok:
+      case ReadStatus::Empty:
+        values = std::move(read.values);
+        return Unsaved(Retry::Reopen, path + " cannot be written (" + reason + ")");
+      case ReadStatus::Damaged:
+        return Unsaved(Retry::Never, path + " is damaged (" + read.why + ") and cannot be moved aside (" + reason + ")");
+      case ReadStatus::Unavailable:
+        break;
+    }
+    return Unsaved(Retry::Never, path + " cannot be read (" + readError + ") nor written (" + reason +
+                                     "); it is left as it is for the next start");
   }
 
-  // Keeps the player's other values: a copy of the file as it was goes aside, then only the
-  // unreadable rows leave the file.
-  void DropBadRows(const std::vector<BadRow>& bad) {
+  static std::string UriPath(const std::string& file) {
+    std::string out;
+    for (unsigned char ch : fs::absolute(file).string()) {
+      if (std::isalnum(ch) || ch == '/' || ch == '.' || ch == '-' || ch == '_') {
+        out += static_cast<char>(ch);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", ch);
+        out += hex;
+      }
+    }
+    return out;
+  }
+
+  // Keeps the player's other values: the file as it was (byte for byte, with its write-ahead log)
+  // goes aside, then only the unreadable rows leave the file.
+  // `aside` is that copy, empty when none could be made (`copyError` says why).
+  void DropBadRows(const std::vector<BadRow>& bad, const std::string& aside, const std::string& copyError) {
     std::string list;
     for (const BadRow& row : bad) list += (list.empty() ? "" : ", ") + row.Describe();
-    std::string aside = AsidePath(path);
-    Statement copy(db, "VACUUM INTO ?1");
-    bool copied = copy.ok() && BindBytes(copy.get(), 1, aside) == SQLITE_OK && sqlite3_step(copy.get()) == SQLITE_DONE;
-    if (!copied) {
+    if (aside.empty()) {
       Log::Error(std::string(kTag) + path + " has unreadable entries (" + list +
-                 "); they are skipped and left in the file, as no copy can be kept (" + ErrorText(db) + ")");
+                 "); they are skipped and left in the file, as no copy can be kept (" + copyError + ")");
       return;
     }
     bool dropped = Exec(db, "BEGIN IMMEDIATE");
@@ -507,6 +606,36 @@ struct StoredSettings::Impl {
     return true;
   }
 
+  // An Unsaved store tries the file again. True once it is open for writing.
+  bool Reconnect() {
+    std::string why;
+    switch (retry) {
+      case Retry::Never:
+        return false;
+      case Retry::Create:
+        // Only a file that is still missing (or that a failed start left empty) is made: a file
+        // that appeared meanwhile holds values this run never read.
+        return IsEmptyOrAbsent(path) && ConnectForWrites(SQLITE_OPEN_CREATE, why);
+      case Retry::Reopen: {
+        std::error_code ec;
+        if (fs::status(path, ec).type() != fs::file_type::regular) return false;
+        Connection c = Connect(path, SQLITE_OPEN_READWRITE);
+        if (!c.db) return false;
+        db = c.db;
+        // Still the healthy file that was read: the changes go on top of it.
+        ReadOutcome check = ReadAll(db);
+        if ((check.status == ReadStatus::Ok || check.status == ReadStatus::Empty) && sqlite3_db_readonly(db, "main") == 0 &&
+            PrepareForWrites(db, why)) {
+          mode = Mode::File;
+          return true;
+        }
+        CloseConnection();
+        return false;
+      }
+    }
+    return false;
+  }
+
   bool Save() {
     if (!HasPending()) return true;
     switch (mode) {
@@ -514,21 +643,29 @@ struct StoredSettings::Impl {
         dirty.clear();
         clearAll = false;
         return true;
-      case Mode::MemoryOnly:
-        if (!saveFailureReported)
-          Log::Error(std::string(kTag) + "changes cannot be saved: " + path + " could not be opened");
-        saveFailureReported = true;
-        return false;
+      case Mode::Unsaved:
+        if (!Reconnect()) {
+          if (!saveFailureReported)
+            Log::Error(std::string(kTag) + "changes cannot be saved: " + path + " cannot be written" +
+                       (retry == Retry::Never ? "" : "; they are kept in memory and saved once it can be"));
+          saveFailureReported = true;
+          return false;
+        }
+        break;
       case Mode::File:
         break;
     }
     std::string why;
     if (!WritePending(why)) {
       if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-      Log::Error(std::string(kTag) + "cannot save " + path + " (" + why + "); " + std::to_string(PendingCount()) +
-                 " changes wait for the next save");
+      if (!saveFailureReported)
+        Log::Error(std::string(kTag) + "cannot save " + path + " (" + why + "); " + std::to_string(PendingCount()) +
+                   " changes wait for the next save");
+      saveFailureReported = true;
       return false;
     }
+    if (saveFailureReported) Log::Info(std::string(kTag) + "saved " + path + " again");
+    saveFailureReported = false;
     dirty.clear();
     clearAll = false;
     return true;
@@ -536,13 +673,14 @@ struct StoredSettings::Impl {
 
   bool Close() {
     bool ok = Save();
-    if (!ok && mode == Mode::File)
+    if (!ok && (mode == Mode::File || retry != Retry::Never))
       Log::Error(std::string(kTag) + std::to_string(PendingCount()) + " changes to " + path + " are lost");
     CloseConnection();
     values.clear();
     dirty.clear();
     clearAll = false;
     mode = Mode::InMemory;
+    retry = Retry::Never;
     saveFailureReported = false;
     return ok;
   }
@@ -556,7 +694,7 @@ StoredSettings::OpenResult StoredSettings::Open(const std::string& dbPath) {
   assert(!dbPath.empty() && "StoredSettings::Open needs a file path");
   impl_->Close();
   impl_->path = dbPath;
-  if (dbPath.empty()) return impl_->FailToMemory("no file was named");
+  if (dbPath.empty()) return impl_->Unsaved(Impl::Retry::Never, "no file was named");
   return impl_->OpenPath();
 }
 

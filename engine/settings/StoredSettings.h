@@ -22,7 +22,10 @@ class StoredSettings {
     Created,               // there was no file (first run): a new one was made
     RecoveredFromCorrupt,  // the file was damaged: it was moved aside, or its unreadable entries
                            // were dropped after a copy was kept aside; the error is logged
-    Failed,                // no file can be used (e.g. the directory is not writable): memory only
+    ReadOnly,              // the file was read but cannot be written now (a read-only folder, a full
+                           // disk): changes stay in memory and each Save tries the file again
+    Failed,                // no file can be used (a directory in its place, a file that cannot be read):
+                           // memory only; a missing file is made by a later Save if it can be
   };
 
   struct Entry {
@@ -55,9 +58,9 @@ class StoredSettings {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes every pending change in one transaction. On failure logs, returns false and keeps
-  // the changes pending for the next Save. Also false while the store works in memory only
-  // after a failed Open (logged once per Open).
+  // Writes every pending change in one transaction. On failure logs (once until a save works
+  // again), returns false and keeps the changes pending for the next Save. After an Open that
+  // could not write, each Save tries the file again.
   bool Save();
 
   // Every key, sorted by its bytes.

@@ -32,6 +32,7 @@ const char* ResultName(OpenResult r) {
     case OpenResult::Opened: return "Opened";
     case OpenResult::Created: return "Created";
     case OpenResult::RecoveredFromCorrupt: return "RecoveredFromCorrupt";
+    case OpenResult::ReadOnly: return "ReadOnly";
     case OpenResult::Failed: return "Failed";
   }
   return "?";
