@@ -1,12 +1,15 @@
 // brackwin: the game. Opens its window (SDL2, OpenGL 3.3) or, with --headless, runs without one
 // on the virtual clock; either way it boots the game, runs frames and quits cleanly.
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +17,7 @@
 
 #include "apps/Version.h"
 #include "apps/brackwin/CommandLine.h"
+#include "apps/brackwin/FrameStats.h"
 #include "apps/brackwin/WindowLoop.h"
 #include "content/Content.h"
 #include "content/ui/ScreenOpener.h"
@@ -42,27 +46,76 @@ constexpr int kScriptFinger = 10;
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
+// Copies `from` into the private folder as `to`: the copy is made there for the first time
+// (never through a file or link already in its place).
+bool CopyInto(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  bool ok = out >= 0;
+  if (!ok) why = std::strerror(errno);
+  char buf[65536];
+  for (ssize_t n; ok && (n = ::read(in, buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        why = std::strerror(errno);
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+  }
+  if (out >= 0) ::close(out);
+  ::close(in);
+  return ok;
+}
+
 int PrintSettings(const std::filesystem::path& dataDir) {
-  std::filesystem::path db = dataDir / "settings.db";
-  if (!std::filesystem::exists(db)) return 0;
-  // Read a copy, so nothing about the stored file can change, even a damaged one.
-  std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                               ("brackwin-print-" + std::to_string(::getpid()) + ".db");
+  namespace fs = std::filesystem;
+  const fs::path db = dataDir / "settings.db";
   std::error_code ec;
-  std::filesystem::copy_file(db, copy, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::cerr << "brackwin: cannot read " << db.string() << ": " << ec.message() << "\n";
+  const fs::file_status status = fs::status(db, ec);
+  if (status.type() == fs::file_type::not_found) return 0;
+  if (ec || status.type() != fs::file_type::regular) {
+    std::cerr << "brackwin: cannot read " << db.string() << ": "
+              << (ec ? ec.message() : std::string("it is not a regular file")) << "\n";
     return 1;
   }
-  // The newest flushes may still sit in the write-ahead log beside the file.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = db.string() + suffix;
-    if (std::filesystem::exists(side))
-      std::filesystem::copy_file(side, copy.string() + suffix, std::filesystem::copy_options::overwrite_existing, ec);
+  // The store is read from a copy in a folder of this process's own (made with a fresh random
+  // name, for this user only), so nothing about the stored file can change, even a damaged one.
+  std::string folderTemplate = (fs::temp_directory_path(ec) / "brackwin-print-XXXXXX").string();
+  if (ec) folderTemplate = "/tmp/brackwin-print-XXXXXX";
+  if (!::mkdtemp(folderTemplate.data())) {
+    std::cerr << "brackwin: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+    return 1;
   }
-  eng::Log::SetEcho(false);
+  const fs::path folder = folderTemplate;
+  const fs::path copy = folder / "settings.db";
+  std::string why;
   int rc = 0;
-  {
+  if (!CopyInto(db, copy, why)) {
+    std::cerr << "brackwin: cannot read " << db.string() << ": " << why << "\n";
+    rc = 1;
+  }
+  // The newest flushes may still sit in the write-ahead log beside the file.
+  const fs::path wal = db.string() + "-wal";
+  if (rc == 0 && fs::is_regular_file(wal, ec) && !CopyInto(wal, copy.string() + "-wal", why)) {
+    std::cerr << "brackwin: cannot read " << wal.string() << ": " << why << "\n";
+    rc = 1;
+  }
+  if (rc == 0) {
+    eng::Log::SetEcho(false);
     eng::StoredSettings settings;
     if (settings.Open(copy.string()) == eng::StoredSettings::OpenResult::RecoveredFromCorrupt) {
       std::cerr << "brackwin: " << db.string() << " is damaged; only the readable settings are listed\n";
@@ -71,11 +124,21 @@ int PrintSettings(const std::filesystem::path& dataDir) {
     for (const auto& e : settings.List())
       std::cout << e.key << '\t' << eng::StoredSettings::TypeName(e.type) << '\t' << e.value << '\n';
   }
-  for (const auto& entry : std::filesystem::directory_iterator(copy.parent_path(), ec)) {
-    if (entry.path().filename().string().rfind(copy.filename().string(), 0) == 0)
-      std::filesystem::remove(entry.path(), ec);
-  }
+  fs::remove_all(folder, ec);
   return rc;
+}
+
+// The data folder must be a folder, made if it is missing.
+bool PrepareDataDir(const std::filesystem::path& dataDir, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code made, looked;
+  fs::create_directories(dataDir, made);
+  const fs::file_status status = fs::status(dataDir, looked);
+  if (status.type() == fs::file_type::directory) return true;
+  if (fs::exists(status)) why = "it is not a folder";
+  else if (made) why = "it cannot be made (" + made.message() + ")";
+  else why = looked ? looked.message() : "it cannot be made";
+  return false;
 }
 
 // The UI texts the last frame drew: live, not fully transparent, and inside their clip and the
@@ -220,14 +283,23 @@ int main(int argc, char** argv) {
 
   std::vector<game::InputAction> script;
   if (opt.inputScript) {
-    std::ifstream in(*opt.inputScript, std::ios::binary);
-    if (!in) {
-      std::cerr << "brackwin: cannot read the input script " << *opt.inputScript << "\n";
+    std::error_code statError;
+    const auto kind = std::filesystem::status(*opt.inputScript, statError).type();
+    std::ifstream in;
+    if (kind == std::filesystem::file_type::regular) in.open(*opt.inputScript, std::ios::binary);
+    if (!in.is_open() || !in) {
+      std::cerr << "brackwin: cannot read the input script " << *opt.inputScript
+                << (kind == std::filesystem::file_type::not_found ? ": there is no such file"
+                    : kind != std::filesystem::file_type::regular ? ": it is not a regular file"
+                                                                  : "")
+                << "\n";
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    game::InputScriptParse scriptParse = game::ParseInputScript(text.str());
+    // One byte past the limit is enough to refuse it: nothing longer is read.
+    std::string text(game::kMaxInputScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    game::InputScriptParse scriptParse = game::ParseInputScript(text);
     if (!scriptParse.ok()) {
       std::cerr << "brackwin: " << *opt.inputScript << ": " << scriptParse.error << "\n";
       return 2;
@@ -235,8 +307,11 @@ int main(int argc, char** argv) {
     script = std::move(scriptParse.actions);
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  if (std::string why; !PrepareDataDir(dataDir, why)) {
+    std::cerr << "brackwin: the data folder " << dataDir.string() << " cannot be used: " << why
+              << "; --data-dir names another\n";
+    return 2;
+  }
   eng::Log::OpenFile((dataDir / "brackwin.log").string());
 
   const bool windowed = !opt.headless;
@@ -296,7 +371,8 @@ int main(int argc, char** argv) {
       bot.takeContinue = opt.ads == "grant";
       bot.onRun = [&](const game::BotRun& run, int k) {
         (run.won ? won : lost) += 1;
-        std::printf("run %d level %d %s in %.1f s\n", k, run.levelNumber, run.won ? "won" : "lost", run.seconds);
+        std::printf("run %d level %d %s in %.1f s, resident %.2f MB\n", k, run.levelNumber, run.won ? "won" : "lost",
+                    run.seconds, app::ReadMemory().residentMb);
         std::fflush(stdout);
       };
     }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/Haptics.h"
 #include "game/Instance.h"
 #include "game/audio/AudioManager.h"
@@ -24,7 +26,9 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/UpgradeCost.h"
+#include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
+#include "game/screens/MenuScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/TutorialManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -100,6 +104,7 @@ bool GamePlayManager::InitializeLevel(bool _isAutoStart, int _levelNo) {
   LevelDefinitionResult parsed = ParseLevelDefinition(levelDefArray[static_cast<size_t>(_levelNo)], sceneName);
   if (!parsed) {
     eng::Log::Error("GamePlayManager: " + sceneName + " is not loaded: " + parsed.error, &gameObject());
+    ShowUnplayableLevel(_levelNo, "its definition cannot be read");
     return false;
   }
   eng::SceneManager& scenes = eng::Engine::Get().scenes();
@@ -119,7 +124,40 @@ bool GamePlayManager::InitializeLevel(bool _isAutoStart, int _levelNo) {
 void GamePlayManager::OnLevelLoadComplete() {
   if (LoadingScreen* loading = LoadingScreen::Instance()) loading->ExitScreen();
   if (MainDirector* d = MainDirector::instance()) d->RemoveUnUsedAssets();
+  // A level without its runner or the girl he carries could only show the HUD over nothing.
+  if (LevelManager* level = LevelManager::Instance(); level && (!level->playerControl || !level->girlControl)) {
+    ShowUnplayableLevel(GlobalClass::currLevelIndex, level->playerControl ? "it has no girl to carry" : "it has no runner");
+    return;
+  }
   if (isAutoStart) EventBroker::CallAct_StartLevel();
+}
+
+void GamePlayManager::ShowUnplayableLevel(int levelIndex, const std::string& why) {
+  eng::Log::Error("GamePlayManager: " + LevelSceneName(levelIndex) + " cannot be played (" + why +
+                      "); the game goes on with the next level",
+                  &gameObject());
+  ++unplayableShown;
+  lastUnplayableLevel = levelIndex;
+  const int count = static_cast<int>(levelDefArray.size());
+  // Only in memory, as the menu's level field does: the record keeps its level.
+  if (LocalDataManager* data = LocalDataManager::Instance(); data && count > 0)
+    data->GetPlayerData().playerLevel = (levelIndex + 1) % count;
+  // A screen closing at the end of this frame (the game-over screen whose "Next" asked for this
+  // level) is gone by then.
+  StartCoroutine(ShowUnplayableNextFrame(levelIndex));
+}
+
+eng::Routine GamePlayManager::ShowUnplayableNextFrame(int levelIndex) {
+  co_await GlobalClass::update_EOF;
+  co_await eng::NextFrame();
+  if (LoadingScreen* loading = LoadingScreen::Instance(); loading && loading->isContentShown()) loading->ExitScreen();
+  if (GameplayScreen* play = GameplayScreen::Instance(); play && play->isContentShown()) play->ExitScreen();
+  if (MenuScreen* menu = MenuScreen::Instance(); menu && menu->isContentShown()) menu->ExitScreen();
+  GameOverScreen* over = GameOverScreen::Instance();
+  if (!over) co_return;
+  over->InitScreen();
+  over->InitGameoverValues(false);
+  if (over->levelNo) over->levelNo->SetText(LevelSceneName(levelIndex) + " cannot be played");
 }
 
 void GamePlayManager::StartLevel() {

@@ -55,6 +55,10 @@ class GamePlayManager : public eng::Component {
   bool InitializeLevel(bool _isAutoStart);
   bool InitializeLevel(bool _isAutoStart, int _levelNo);
   void OnLevelLoadComplete();
+  // A level that cannot be played (its definition cannot be read, or it builds no runner or no
+  // girl to carry): from the next frame the game-over screen tells the player so, as a lost run,
+  // and goes on with the level after it. The stored level stays as it was.
+  void ShowUnplayableLevel(int levelIndex, const std::string& why);
   void StartLevel();
   void OnPickGirl();
   void OnPlayerEscape();
@@ -70,6 +74,8 @@ class GamePlayManager : public eng::Component {
   void ClearLevel();
   void InitializeLevelObjects();
   eng::Vector3 EscapeCopterPos() const;
+
+  eng::Routine ShowUnplayableNextFrame(int levelIndex);
 
   static std::string LevelSceneName(int levelIndex) { return "Level " + std::to_string(levelIndex + 1); }
 
@@ -94,6 +100,8 @@ class GamePlayManager : public eng::Component {
   // Which form the main-scene builder takes: true while the game runs (pools), false while the
   // boot scene is being edited (catalogue copies, destroyed on clearing).
   bool isInPlay = true;
+  int unplayableShown = 0;       // how often a level was reported unplayable (read by the bot, tests)
+  int lastUnplayableLevel = -1;  // the index of the last one
 
   // --- credits and upgrades ---
   // Adds a signed amount to the balance (saturating at the 64-bit limits), refreshes the upgrades'

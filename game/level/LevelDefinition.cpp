@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/level/LevelJson.h"
@@ -216,10 +217,46 @@ std::string Named(std::string_view levelName, std::string_view what) {
   return text;
 }
 
+// Where the member `name` of the root object is written (its last spelling, the one that counts).
+std::pair<int, int> MemberPosition(std::string_view text, std::string_view name) {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  std::size_t at = std::string_view::npos;
+  for (std::size_t p = text.find(quoted); p != std::string_view::npos; p = text.find(quoted, p + 1)) {
+    std::size_t after = p + quoted.size();
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
+      ++after;
+    if (after < text.size() && text[after] == ':') at = p;
+  }
+  if (at == std::string_view::npos) return {1, 1};
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < at; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return {line, static_cast<int>(at - lineStart) + 1};
+}
+
+LevelDefinitionResult Reject(LevelDefinitionResult result, std::string_view levelName, int line, int column,
+                             const std::string& what) {
+  std::ostringstream where;
+  where << "line " << line << ", column " << column << ": " << what;
+  result.error = Named(levelName, where.str());
+  result.errorLine = line;
+  result.errorColumn = column;
+  eng::Log::Error(std::string(kTag) + result.error);
+  return result;
+}
+
 }  // namespace
 
 LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_view levelName) {
   LevelDefinitionResult result;
+  if (text.size() > kMaxLevelDefinitionBytes)
+    return Reject(std::move(result), levelName, 1, 1,
+                  "the definition is " + std::to_string(text.size()) + " bytes long, more than the " +
+                      std::to_string(kMaxLevelDefinitionBytes) + " a level may have");
   LevelJsonParse parse = ParseLevelJson(text);
   if (!parse.root.has_value()) {
     std::ostringstream where;
@@ -233,6 +270,14 @@ LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_vi
   // Any well-formed document is read; one that is not an object simply has none of the members.
   if (parse.root->kind != Kind::Object) {
     eng::Log::Warning(std::string(kTag) + Named(levelName, "the document is not a JSON object; nothing in it is read"));
+  }
+  for (const LevelCountLimit& limit : kLevelCountLimits) {
+    const LevelJsonNode* list = parse.root->Member(limit.member);
+    if (!list || list->kind != Kind::Array || list->children.size() <= limit.most) continue;
+    const auto [line, column] = MemberPosition(text, limit.member);
+    return Reject(std::move(result), levelName, line, column,
+                  "\"" + std::string(limit.member) + "\" has " + std::to_string(list->children.size()) +
+                      " entries, more than the " + std::to_string(limit.most) + " a level may have");
   }
   result.definition = ReadDefinition(*parse.root);
   return result;

@@ -4,6 +4,7 @@
 // Reading never fails on content: a missing member or a value that is not a number of the
 // required kind reads as 0, a missing or non-array list as empty, a missing text as absent. Only a
 // text that is not well-formed JSON is rejected, and then nothing is read from it.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,16 @@ struct LevelDefinitionResult {
 
   explicit operator bool() const { return definition.has_value(); }
 };
+
+// Sane sizes: a definition past one of them is rejected (as a malformed one is) before anything is
+// built, with the member, its count and where it starts. The shipped levels use a small fraction.
+inline constexpr std::size_t kMaxLevelDefinitionBytes = 4u << 20;
+struct LevelCountLimit {
+  const char* member;
+  std::size_t most;
+};
+inline constexpr LevelCountLimit kLevelCountLimits[] = {
+    {"TrackPiece", 100}, {"TrackProp", 500}, {"AiChar", 300}, {"CamChar", 50}};
 
 // `levelName` names the level in the error and the log, e.g. "Level 3".
 LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_view levelName);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/input/Keyboard.h"
+
 namespace game {
 namespace {
 
@@ -33,6 +35,10 @@ std::vector<std::string> Words(std::string_view line) {
 
 InputScriptParse ParseInputScript(std::string_view text) {
   InputScriptParse result;
+  if (text.size() > kMaxInputScriptBytes) {
+    result.error = "the script is longer than " + std::to_string(kMaxInputScriptBytes) + " bytes";
+    return result;
+  }
   int lineNo = 0;
   double lastTime = 0;
   size_t pos = 0;
@@ -41,6 +47,14 @@ InputScriptParse ParseInputScript(std::string_view text) {
     std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++lineNo;
+    for (char c : raw) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7f) {
+        result.error = "line " + std::to_string(lineNo) + ": a control byte is not text";
+        result.actions.clear();
+        return result;
+      }
+    }
     if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
     std::vector<std::string> w = Words(raw);
     if (w.empty()) continue;
@@ -72,6 +86,7 @@ InputScriptParse ParseInputScript(std::string_view text) {
       if (args != 2 || (w[3] != "down" && w[3] != "up" && w[3] != "tap")) return fail("key wants NAME down|up|tap");
       a.name = w[2];
       a.value = w[3];
+      if (!eng::Keyboard::Parse(a.name)) return fail("unknown key \"" + a.name + "\"");
     } else if (act == "text") {
       a.kind = InputAction::Kind::Text;
       if (args < 1) return fail("text wants an input field name and a value");

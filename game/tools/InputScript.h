@@ -8,6 +8,7 @@
 //   ad grant|close|fail       the ad service's answer to the pending video
 //   quit                      quit the game
 // "#" starts a comment; blank lines are skipped. Times never go back.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ struct InputScriptParse {
   bool ok() const { return error.empty(); }
 };
 
+// A script longer than this is refused (a minute of dense play is a few kilobytes).
+inline constexpr size_t kMaxInputScriptBytes = 1u << 20;
+
+// Refuses, with the line, text that is not a script: control bytes, unknown actions, key names
+// the keyboard does not have, times that are not a number of seconds from 0 up.
 InputScriptParse ParseInputScript(std::string_view text);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"
+#include "game/flow/GamePlayManager.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/ScreenBase.h"
@@ -67,6 +68,11 @@ void ReferenceBot::Update() {
       gameOverSeen_ = true;
       BotRun run;
       run.levelNumber = levelAtStart_ + 1;
+      // A level that could not be played ends as a lost run that never started.
+      if (GamePlayManager* gm = GamePlayManager::Instance(); gm && gm->unplayableShown != unplayableSeen_) {
+        unplayableSeen_ = gm->unplayableShown;
+        if (runStart_ < 0) run.levelNumber = gm->lastUnplayableLevel + 1;
+      }
       run.won = over->levelWinBase && over->levelWinBase->activeSelf();
       run.seconds = runStart_ >= 0 ? now - runStart_ : 0;
       runs.push_back(run);

@@ -52,6 +52,7 @@ class ReferenceBot : public eng::Component {
 
   float runStart_ = -1;
   int levelAtStart_ = 0;
+  int unplayableSeen_ = 0;  // the lifecycle's count of unplayable levels at the last run
   bool gameOverSeen_ = false;
   float lastPress_ = -10;
 };

@@ -434,3 +434,31 @@ TEST_F(LevelDefinitionTest, FileIsReadAndNamedInErrors) {
 }
 
 }  // namespace
+
+// A definition past a sane count is refused before anything is built, naming the member, its
+// count and where it is written; one at the limit is read.
+TEST_F(LevelDefinitionTest, CountsPastTheLimitsAreRefusedWithTheMemberAndItsPlace) {
+  for (const game::LevelCountLimit& limit : game::kLevelCountLimits) {
+    auto list = [&](size_t n) {
+      std::string items;
+      for (size_t i = 0; i < n; ++i) items += std::string(i ? "," : "") + "{\"POS\": {\"x\": 1}}";
+      return "{\n  \"level_id\": \"big\",\n  \"" + std::string(limit.member) + "\": [" + items + "]\n}";
+    };
+    EXPECT_TRUE(ParseLevelDefinition(list(limit.most), "Level 2")) << limit.member << " at its limit";
+    eng::LogCapture log;
+    LevelDefinitionResult over = ParseLevelDefinition(list(limit.most + 1), "Level 2");
+    ASSERT_FALSE(over.definition.has_value()) << limit.member;
+    EXPECT_EQ(over.errorLine, 3) << limit.member;
+    EXPECT_EQ(over.errorColumn, 3) << limit.member;
+    EXPECT_NE(over.error.find("Level 2: line 3, column 3: \"" + std::string(limit.member) + "\" has " +
+                              std::to_string(limit.most + 1) + " entries, more than the " +
+                              std::to_string(limit.most)),
+              std::string::npos)
+        << over.error;
+    EXPECT_TRUE(log.ContainsSubstring(over.error));
+  }
+  const std::string huge = "{\"level_id\": \"" + std::string(game::kMaxLevelDefinitionBytes, 'x') + "\"}";
+  LevelDefinitionResult big = ParseLevelDefinition(huge, "Level 2");
+  EXPECT_FALSE(big.definition.has_value());
+  EXPECT_NE(big.error.find("bytes long, more than"), std::string::npos) << big.error.substr(0, 200);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/tools/InputScript.h"
 
 using game::InputAction;
@@ -46,4 +49,28 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
     EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << c.text << " -> " << p.error;
     EXPECT_TRUE(p.actions.empty());
   }
+}
+
+TEST(InputScript, TextThatIsNotAScriptIsRefusedWithItsLine) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"nan quit\n", "line 1:"},
+      {"inf quit\n", "line 1:"},
+      {"1 quit\n-0.5 quit\n", "line 2:"},
+      {std::string("1 stick 0 0\n2 click Pl\0ay\n", 26), "line 2: a control byte"},
+      {"1 stick 0 0\n\x01\x02\x7f\n", "line 2: a control byte"},
+      {"1 key Bogus tap\n", "line 1: unknown key \"Bogus\""},
+      {"1 stick 0 0\n2 dance\n", "line 2: unknown action \"dance\""},
+      {std::string(game::kMaxInputScriptBytes + 1, '#'), "the script is longer than"},
+  };
+  for (const Case& c : cases) {
+    auto p = ParseInputScript(c.text);
+    EXPECT_FALSE(p.ok()) << c.text.substr(0, 40);
+    EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << c.text.substr(0, 40) << " -> " << p.error;
+    EXPECT_TRUE(p.actions.empty());
+  }
+  EXPECT_TRUE(ParseInputScript("0.5 key space tap\r\n1\tquit\n").ok()) << "tabs and CRLF ends are text";
 }
