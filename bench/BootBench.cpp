@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"

@@ -1,7 +1,7 @@
 // One engine frame with many scene objects, each with a per-frame component.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "content/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"

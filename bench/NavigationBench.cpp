@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "content/templates/TrackTemplates.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorControllerBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/navigation/NavCrowd.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/animation/Animator.h"
+#include "eng/animation/AnimatorControllerBuilder.h"
+#include "eng/core/Engine.h"
+#include "eng/navigation/NavCrowd.h"
+#include "eng/navigation/NavMeshAgent.h"
+#include "eng/navigation/NavMeshSurface.h"
+#include "eng/navigation/NavigationSystem.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/Engine.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/PhysicsSystem.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "content/Content.h"
-#include "engine/render/Font.h"
+#include "eng/render/Font.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The static accessor every manager and screen offers: the instance registered when it was
 // created, or else one found in the loaded scenes (remembered for the next call).
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/ui/UiArt.h"
-#include "engine/render/Screenshot.h"
+#include "eng/render/Screenshot.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/flow/EventBroker.h"
 
 namespace app {

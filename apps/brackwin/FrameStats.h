@@ -2,7 +2,7 @@
 // The window's --stats line: frames per second and the share of the frame spent drawing, logged
 // once a second with the part of the game it was measured in (the menu, the run, the chase after
 // the pick-up, the escape), the render passes and the memory.
-#include "engine/render/Renderer.h"
+#include "eng/render/Renderer.h"
 
 namespace app {
 

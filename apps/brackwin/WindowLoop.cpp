@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "content/Content.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlAudioMixer.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Haptics.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/render/RenderSystem.h"
+#include "eng/audio/AudioSystem.h"
+#include "eng/audio/SdlAudioMixer.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Haptics.h"
+#include "eng/render/ProgramCache.h"
+#include "eng/render/RenderSystem.h"
 
 namespace app {
 namespace {

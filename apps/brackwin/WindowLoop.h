@@ -18,11 +18,11 @@
 
 #include "apps/brackwin/CommandLine.h"
 #include "apps/brackwin/FrameStats.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/SdlInput.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderScale.h"
-#include "engine/render/Renderer.h"
+#include "eng/core/Engine.h"
+#include "eng/platform/SdlInput.h"
+#include "eng/platform/Window.h"
+#include "eng/render/RenderScale.h"
+#include "eng/render/Renderer.h"
 
 namespace eng {
 class SdlAudioMixer;

@@ -8,9 +8,9 @@
 
 #include "apps/Version.h"
 #include "content/Content.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Application.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/tools/LevelCheck.h"
 
 int main(int argc, char** argv) {

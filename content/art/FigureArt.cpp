@@ -1,7 +1,7 @@
 #include "content/art/FigureArt.h"
 
 #include "content/art/Palette.h"
-#include "engine/render/MeshRenderer.h"
+#include "eng/render/MeshRenderer.h"
 
 namespace content::art {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/render/Material.h"
+#include "eng/render/Mesh.h"
 
 namespace eng {
 class MeshRenderer;

@@ -1,8 +1,8 @@
 #pragma once
 // The game's colours: saturated, bright and few, so every kind of thing reads at a glance on a
 // small screen (runner red, chasers in shirt colours, police blue, props orange and wood).
-#include "engine/core/Math.h"
-#include "engine/render/Material.h"
+#include "eng/core/Math.h"
+#include "eng/render/Material.h"
 
 namespace content::palette {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 
 namespace content {
 namespace {

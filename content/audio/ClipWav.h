@@ -2,7 +2,7 @@
 // Writes clips out as WAV files (16-bit PCM), so the sounds made in code can be listened to.
 #include <filesystem>
 
-#include "engine/audio/AudioClip.h"
+#include "eng/audio/AudioClip.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 // the template of positional one-shots; and the set-up of the boot scene's audio manager object.
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "eng/audio/AudioClip.h"
 
 namespace eng {
 class Engine;

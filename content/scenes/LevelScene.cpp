@@ -1,9 +1,9 @@
 // A level scene "Level N": its manager, the parents of its content and its navigation surface,
 // then the content built from the level's definition with the level-scene builder.
 #include "content/Content.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/navigation/NavMeshSurface.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Building a character template's ragdoll: limbs with kinematic bodies, upright, joined to their
 // parent limb by a character joint.
-#include "engine/core/GameObject.h"
-#include "engine/physics/CharacterJoint.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/CharacterJoint.h"
+#include "eng/physics/Collider.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace content::ragdoll {
 

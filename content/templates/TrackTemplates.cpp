@@ -4,11 +4,11 @@
 
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include <algorithm>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/render/MeshRenderer.h"
 #include "game/level/TrackPiece.h"
 
 namespace content {

@@ -2,8 +2,8 @@
 // Games" and "Back".
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "eng/core/Application.h"
+#include "eng/core/Engine.h"
 #include "game/screens/CreditsScreen.h"
 
 namespace content::ui {

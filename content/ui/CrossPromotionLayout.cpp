@@ -7,9 +7,9 @@
 // the panel, not the screen.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/RawImage.h"
+#include "eng/core/Application.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/RawImage.h"
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/services/CrossPromotion.h"
 

@@ -4,7 +4,7 @@
 // the offer's dim, so "Retry" can be pressed in every state of the run.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/ui/Slider.h"
+#include "eng/ui/Slider.h"
 #include "game/screens/GameplayScreen.h"
 
 namespace content::ui {

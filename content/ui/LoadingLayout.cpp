@@ -2,7 +2,7 @@
 // screens beneath), the preloader's splash, and the boot fade over everything.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/ui/RawImage.h"
+#include "eng/ui/RawImage.h"
 #include "game/screens/LoadingBarXLerp.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/PreloaderScreen.h"

@@ -2,7 +2,7 @@
 // big "Play" button, and the level field with its "LoadLevel" button.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/ui/InputField.h"
+#include "eng/ui/InputField.h"
 #include "game/screens/MenuScreen.h"
 
 namespace content::ui {

@@ -1,7 +1,7 @@
 #include "content/ui/ScreenOpener.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/NumberHandler.h"
@@ -9,7 +9,7 @@
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/WelcomeBackScreen.h"
-#include "engine/ui/Button.h"
+#include "eng/ui/Button.h"
 
 namespace content {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace eng {
 class GameObject;

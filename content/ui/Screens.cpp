@@ -2,9 +2,9 @@
 
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/TutorialLayout.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "eng/core/GameObject.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasScaler.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/screens/GameOverScreen.h"

@@ -3,9 +3,9 @@
 // the privacy-policy, more-games and maker buttons, and the "Back" button.
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/Slider.h"
+#include "eng/core/Application.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/Slider.h"
 #include "game/screens/SettingsScreen.h"
 
 namespace content::ui {

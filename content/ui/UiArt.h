@@ -6,8 +6,8 @@
 // stretched by the renderer; their edges are anti-aliased. Each is drawn once a process and shared.
 #include <memory>
 
-#include "engine/core/Math.h"
-#include "engine/ui/Texture2D.h"
+#include "eng/core/Math.h"
+#include "eng/ui/Texture2D.h"
 
 namespace content::ui {
 

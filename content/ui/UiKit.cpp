@@ -1,6 +1,6 @@
 #include "content/ui/UiKit.h"
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "game/screens/GuiMove.h"
 #include "game/screens/ScreenBase.h"
 

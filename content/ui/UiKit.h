@@ -7,12 +7,12 @@
 #include <string>
 
 #include "content/ui/UiArt.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 
 namespace game {
 class GuiMove;

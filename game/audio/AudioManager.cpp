@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 #include "game/audio/AudioSource3D.h"
 #include "game/flow/GlobalClass.h"

@@ -9,10 +9,10 @@
 // PlayMuteBG after it is turned on starts the current track at its volume.
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

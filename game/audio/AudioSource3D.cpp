@@ -1,6 +1,6 @@
 #include "game/audio/AudioSource3D.h"
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 
 namespace game {
 namespace {

@@ -2,11 +2,11 @@
 // Short-lived one-shot sounds: each plays on a scene object of its own that is destroyed when
 // the clip has had time to play out. The wait runs in real time, as the sound does, so a slowed
 // or paused game neither cuts a sound short nor keeps its object.
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

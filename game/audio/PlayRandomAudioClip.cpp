@@ -1,6 +1,6 @@
 #include "game/audio/PlayRandomAudioClip.h"
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace game {
 

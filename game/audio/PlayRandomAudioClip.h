@@ -4,10 +4,10 @@
 // same object it is added before this component.
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
 
 namespace game {
 

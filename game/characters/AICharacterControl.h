@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Routine.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/core/Routine.h"
 
 namespace eng {
 class Animator;

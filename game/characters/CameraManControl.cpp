@@ -1,11 +1,11 @@
 #include "game/characters/CameraManControl.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/animation/Animator.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/GameObject.h"
+#include "eng/navigation/NavMeshAgent.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Rigidbody.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/level/TemplatePool.h"
 

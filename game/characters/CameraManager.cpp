@@ -1,7 +1,7 @@
 #include "game/characters/CameraManager.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
 #include "game/Instance.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"

@@ -4,9 +4,9 @@
 // the escape orbits the escape point looking at the player until the helicopter has risen high
 // enough, then rides the helicopter looking down at the escape point. Everything moves after the
 // frame's updates, so the camera sees the frame's final positions.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/core/Transform.h"
 
 namespace game {
 

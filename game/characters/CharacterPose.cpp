@@ -5,11 +5,11 @@
 #include <deque>
 #include <string_view>
 
-#include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/animation/Animator.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Transform.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace game {
 namespace {

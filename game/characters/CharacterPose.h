@@ -8,8 +8,8 @@
 // simulated (the ragdoll) the pose keeps its hands off.
 #include <array>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class Animator;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/core/Transform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/characters/CraneProp.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A crane whose rope lets go of its pipes when the player passes.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 #include "game/characters/DynamicPropBase.h"
 
 namespace eng {

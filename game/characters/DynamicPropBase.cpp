@@ -1,8 +1,8 @@
 #include "game/characters/DynamicPropBase.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Collider.h"
+#include "eng/core/GameObject.h"
+#include "eng/particles/ParticleSystem.h"
+#include "eng/physics/Collider.h"
 #include "game/characters/PlayerControl.h"
 
 namespace game {

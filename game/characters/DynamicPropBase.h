@@ -3,7 +3,7 @@
 // its motion once. Each kind overrides creation (Awake), activation and reset.
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace eng {
 class ParticleSystem;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/render/MeshRenderer.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
+#include "eng/render/MeshRenderer.h"
 #include "game/characters/CircleRotate.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"

@@ -2,10 +2,10 @@
 // The goal of every level, one of its props. The player's first contact with its approach zone
 // starts the lift-off; a later contact while he carries the carried character hands him the
 // escape. It is also the reference point of the distance bar.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/core/Transform.h"
+#include "eng/physics/Collider.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
 
 namespace game {
 

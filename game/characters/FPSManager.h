@@ -5,8 +5,8 @@
 // object in the boot scene, with that camera as `_targetCam`.
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/render/Camera.h"
+#include "eng/core/Component.h"
+#include "eng/render/Camera.h"
 
 namespace game {
 

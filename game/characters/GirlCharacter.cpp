@@ -2,9 +2,9 @@
 
 #include "game/characters/RagdollLimbs.h"
 
-#include "engine/animation/AnimatorHash.h"
-#include "engine/core/Engine.h"
-#include "engine/tween/Tweens.h"
+#include "eng/animation/AnimatorHash.h"
+#include "eng/core/Engine.h"
+#include "eng/tween/Tweens.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/TemplatePool.h"
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/animation/Animator.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Transform.h"
+#include "eng/physics/Collider.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/characters/LiftBackTruckProp.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/Rigidbody.h"
 #include "game/flow/GlobalClass.h"
 
 namespace game {

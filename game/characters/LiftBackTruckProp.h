@@ -2,8 +2,8 @@
 // A lift-back truck whose carrier tips when the player passes and spills its load.
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Routine.h"
+#include "eng/core/Math.h"
+#include "eng/core/Routine.h"
 #include "game/characters/DynamicPropBase.h"
 
 namespace eng {

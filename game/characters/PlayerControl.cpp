@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "engine/animation/AnimatorHash.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Collision.h"
-#include "engine/tween/Tweens.h"
+#include "eng/animation/AnimatorHash.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/physics/Collision.h"
+#include "eng/tween/Tweens.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/EscapeHelicopter.h"

@@ -1,7 +1,7 @@
 #include "game/characters/PlayerDetectTrigger.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/Collider.h"
 #include "game/characters/PlayerControl.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // The detect volume on a crowd member: while its member dives, the first of the player's colliders
 // found in it crashes the player, once per dive. A player already inside when the dive starts
 // counts too: he never enters again, but the dive plainly reaches him.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/Transform.h"
+#include "eng/physics/Collider.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace game {
 

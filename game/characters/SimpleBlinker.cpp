@@ -1,6 +1,6 @@
 #include "game/characters/SimpleBlinker.h"
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "game/characters/CircleRotate.h"
 
 namespace game {

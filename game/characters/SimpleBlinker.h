@@ -4,7 +4,7 @@
 // DisableBlinker; stopping leaves everything drawn.
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

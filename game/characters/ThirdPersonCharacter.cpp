@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/animation/AnimatorHash.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/physics/Physics.h"
+#include "eng/animation/AnimatorHash.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/Physics.h"
 #include "game/characters/PlayerControl.h"
 
 namespace game {

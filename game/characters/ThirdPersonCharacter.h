@@ -6,10 +6,10 @@
 //
 // Callers in a physics step get the step's length as their step time, per-frame callers the frame
 // time (Time::deltaTime() already answers that way).
-#include "engine/animation/Animator.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/animation/Animator.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/physics/Rigidbody.h"
 
 namespace game {
 

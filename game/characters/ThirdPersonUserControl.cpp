@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/input/VirtualAxes.h"
+#include "eng/core/GameObject.h"
+#include "eng/input/VirtualAxes.h"
 #include "game/characters/ThirdPersonCharacter.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 // directions, whatever the camera or the character's facing). Before the pick-up the axes are
 // limited to half deflection, so the player walks; carrying, he runs. The player character owns
 // both switches.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

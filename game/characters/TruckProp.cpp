@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/flow/GlobalClass.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // A truck that drives onto the course from the side when the player passes its trigger.
-#include "engine/core/Math.h"
-#include "engine/core/Routine.h"
+#include "eng/core/Math.h"
+#include "eng/core/Routine.h"
 #include "game/characters/DynamicPropBase.h"
 
 namespace eng {

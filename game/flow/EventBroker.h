@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "eng/core/Object.h"
 
 namespace game {
 

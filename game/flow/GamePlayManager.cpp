@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Routine.h"
-#include "engine/ui/Text.h"
-#include "engine/platform/Haptics.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/core/Routine.h"
+#include "eng/ui/Text.h"
+#include "eng/platform/Haptics.h"
 #include "game/Instance.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/CameraManager.h"
@@ -23,7 +23,7 @@
 #include "game/level/ObjectDictionary.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "eng/navigation/NavMeshSurface.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/UpgradeCost.h"
 #include "game/screens/GameOverScreen.h"

@@ -2,8 +2,8 @@
 // camera men, building into the boot scene. In play the copies come from the pools and go back
 // to them when the level is cleared; outside play they are fresh copies from the catalogue, and
 // clearing destroys them.
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "eng/core/GameObject.h"
+#include "eng/navigation/NavMeshSurface.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"

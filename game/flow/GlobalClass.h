@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Math.h"
-#include "engine/core/Routine.h"
+#include "eng/core/Math.h"
+#include "eng/core/Routine.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/flow/MainDirector.h"
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include "game/Instance.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GamePlayManager.h"

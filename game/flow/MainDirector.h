@@ -2,7 +2,7 @@
 // The top of the game's control flow: keeps the boot scene alive across level loads, starts the
 // loading of the player's record, brings up the menu with the stored level behind it, and turns
 // the end of a run into the game-over screen and, on a win, a level-up.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

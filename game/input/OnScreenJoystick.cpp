@@ -4,14 +4,14 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/input/VirtualAxes.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Texture2D.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Texture2D.h"
+#include "eng/ui/UIEventSystem.h"
 
 namespace game {
 namespace {

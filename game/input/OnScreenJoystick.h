@@ -10,8 +10,8 @@
 //
 //   auto& stick = game::OnScreenJoystick::Create(&engine.scenes().PersistentScene());
 //   stick.PointerDown(0, {200, 300});  // the window's pointer events, screen pixels
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class Image;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/input/Touches.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
+#include "eng/input/Touches.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 
 namespace game {
 

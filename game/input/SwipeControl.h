@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class Text;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Touches.h"
-#include "engine/physics/Physics.h"
+#include "eng/core/Engine.h"
+#include "eng/input/Touches.h"
+#include "eng/physics/Physics.h"
 #include "game/screens/ScreenFade.h"
 
 namespace game {

@@ -10,12 +10,12 @@
 // Screen positions are pixels, origin bottom-left, y upward.
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/Camera.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/core/Object.h"
+#include "eng/physics/PhysicsTypes.h"
+#include "eng/render/Camera.h"
 
 namespace game {
 

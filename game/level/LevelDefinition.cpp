@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/level/LevelJson.h"
 
 namespace game {

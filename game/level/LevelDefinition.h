@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelManager.h"

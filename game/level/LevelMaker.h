@@ -3,7 +3,7 @@
 // object (the main-scene builder beside the level lifecycle, or a level scene's manager).
 #include <string>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "eng/core/GameObject.h"
+#include "eng/navigation/NavMeshSurface.h"
 #include "game/Instance.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"

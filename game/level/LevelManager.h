@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/Transform.h"
 #include "game/level/LevelDefinition.h"
 
 namespace eng {

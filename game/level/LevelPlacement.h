@@ -3,7 +3,7 @@
 // then the local rotation (0, yaw, 0); track pieces keep their template's rotation.
 #include <optional>
 
-#include "engine/core/Transform.h"
+#include "eng/core/Transform.h"
 
 namespace game::level_placement {
 

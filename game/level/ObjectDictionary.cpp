@@ -1,6 +1,6 @@
 #include "game/level/ObjectDictionary.h"
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"

@@ -1,6 +1,6 @@
 #include "game/level/PoolManager.h"
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include "game/Instance.h"
 #include "game/level/TemplatePool.h"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/Transform.h"
 
 namespace game {
 

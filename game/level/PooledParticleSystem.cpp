@@ -1,7 +1,7 @@
 #include "game/level/PooledParticleSystem.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/particles/ParticleSystem.h"
+#include "eng/core/GameObject.h"
+#include "eng/particles/ParticleSystem.h"
 #include "game/Instance.h"
 #include "game/level/TemplatePool.h"
 

@@ -2,8 +2,8 @@
 // A particle effect that comes from a pool and goes back to it once its particles have died.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class ParticleSystem;

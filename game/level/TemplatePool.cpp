@@ -1,7 +1,7 @@
 #include "game/level/TemplatePool.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 
 namespace game {
 

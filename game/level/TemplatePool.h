@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/core/Transform.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A piece of the course. Copies made by a pool remember it and go back to it.
 #include <string>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

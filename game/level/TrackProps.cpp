@@ -1,6 +1,6 @@
 #include "game/level/TrackProps.h"
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "game/characters/DynamicPropBase.h"
 #include "game/level/TemplatePool.h"
 

@@ -2,7 +2,7 @@
 // A prop on the course; a moving obstacle also carries a DynamicPropBase.
 #include <string>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <ctime>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/Instance.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"

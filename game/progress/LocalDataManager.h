@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 #include "game/progress/PlayerData.h"
 
 namespace game {

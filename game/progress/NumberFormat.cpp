@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 
 namespace game {
 namespace {

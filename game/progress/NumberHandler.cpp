@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/progress/NumberFormat.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 
 #include <gmpxx.h>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

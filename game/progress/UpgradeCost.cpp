@@ -1,7 +1,7 @@
 #include "game/progress/UpgradeCost.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/flow/GamePlayManager.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // of each next level and the remembered affordability of each.
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 #include "game/progress/PlayerData.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/screens/CreditsScreen.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/Instance.h"
 #include "game/flow/GlobalClass.h"
 #include "game/services/WebLinks.h"

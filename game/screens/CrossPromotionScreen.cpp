@@ -1,7 +1,7 @@
 #include "game/screens/CrossPromotionScreen.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 #include "game/flow/GlobalClass.h"
 #include "game/services/WebLinks.h"

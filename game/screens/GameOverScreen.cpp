@@ -1,9 +1,9 @@
 #include "game/screens/GameOverScreen.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/tween/Tweens.h"
+#include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/GamePlayManager.h"

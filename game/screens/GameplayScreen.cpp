@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/tween/Tweens.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/Slider.h"
+#include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/PlayerControl.h"

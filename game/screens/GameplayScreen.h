@@ -7,7 +7,7 @@
 //
 // The player reaches it through PlayerControl::hooks, which the screen points at itself when it
 // is created and empties when it goes (a player without the screen then ends his runs at once).
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 #include "game/screens/ScreenBase.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
 #include "game/screens/GuiController.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasScaler.h"
 #include "game/Instance.h"
 
 namespace game {

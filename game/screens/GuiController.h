@@ -2,7 +2,7 @@
 // The UI root: keeps the screen in portrait, fits the canvas's scale so the whole reference
 // layout shows on any screen, and supplies the UI's view, the canvas on the same object, to the
 // screens. It goes on the root before the canvas, so the canvas's first layout sees both.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace eng {
 class Canvas;

@@ -1,6 +1,6 @@
 #include "game/screens/GuiMove.h"
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 
 namespace game {
 

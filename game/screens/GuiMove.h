@@ -1,7 +1,7 @@
 #pragma once
 // Places one GUI element when its screen opens or closes.
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/screens/HandUIMove.h"
 
-#include "engine/input/Keyboard.h"
-#include "engine/input/Touches.h"
-#include "engine/ui/Canvas.h"
+#include "eng/input/Keyboard.h"
+#include "eng/input/Touches.h"
+#include "eng/ui/Canvas.h"
 
 namespace game {
 

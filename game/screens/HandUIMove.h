@@ -6,12 +6,12 @@
 // captions.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Texture2D.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Texture2D.h"
 
 namespace eng {
 class Canvas;

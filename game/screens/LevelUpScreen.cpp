@@ -1,7 +1,7 @@
 #include "game/screens/LevelUpScreen.h"
 
-#include "engine/core/Log.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Log.h"
+#include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/progress/LocalDataManager.h"

@@ -1,7 +1,7 @@
 #include "game/screens/LoadingBarXLerp.h"
 
-#include "engine/core/Engine.h"
-#include "engine/ui/RawImage.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/RawImage.h"
 
 namespace game {
 

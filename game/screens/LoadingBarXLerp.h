@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls the picture of a loading bar sideways with game time: `lerpRate` picture widths a
 // second. The offset grows without bound, so the bar's picture has to repeat.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace eng {
 class RawImage;

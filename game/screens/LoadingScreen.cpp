@@ -1,6 +1,6 @@
 #include "game/screens/LoadingScreen.h"
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 
 namespace game {

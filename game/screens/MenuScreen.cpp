@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
-#include "engine/ui/InputField.h"
+#include "eng/core/Log.h"
+#include "eng/ui/InputField.h"
 #include "game/Instance.h"
 #include "game/characters/CameraManager.h"
 #include "game/flow/EventBroker.h"

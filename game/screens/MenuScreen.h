@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Transform.h"
+#include "eng/core/Transform.h"
 #include "game/screens/ScreenBase.h"
 
 namespace eng {

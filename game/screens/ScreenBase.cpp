@@ -1,8 +1,8 @@
 #include "game/screens/ScreenBase.h"
 
-#include "engine/core/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "eng/core/Log.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
 #include "game/input/TouchScript.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
 
 namespace eng {
 class Canvas;

@@ -1,7 +1,7 @@
 #include "game/screens/ScreenFade.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
+#include "eng/core/GameObject.h"
+#include "eng/ui/Image.h"
 #include "game/Instance.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // a fade-in, cleared when a fade-out ends; while it is set the touch interpreter's rays into the
 // game world hit nothing (the fade stands in front of the world). It catches no UI pointers, so
 // buttons beneath it stay usable and a player who taps the menu while it clears is not ignored.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace eng {
 class Image;

@@ -1,7 +1,7 @@
 #include "game/screens/SettingsScreen.h"
 
-#include "engine/input/Keyboard.h"
-#include "engine/ui/Slider.h"
+#include "eng/input/Keyboard.h"
+#include "eng/ui/Slider.h"
 #include "game/Instance.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GamePlayManager.h"

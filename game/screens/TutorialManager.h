@@ -4,7 +4,7 @@
 // picked up the girl, and 0.75 s after it ends the tutorial switches itself off. Every start of
 // level index 0 runs it from step 1; other levels never do. Delayed calls run on scaled game
 // time and are never cancelled.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 // One step of the first-level tutorial: the panel under the tutorial screen that is shown and
 // hidden as a whole, its time-out, and the button (if any) that ends it.
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/RectTransform.h"
 
 namespace game {
 

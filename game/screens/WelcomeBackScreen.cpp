@@ -1,9 +1,9 @@
 #include "game/screens/WelcomeBackScreen.h"
 
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/input/TouchScript.h"

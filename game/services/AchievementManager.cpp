@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/Instance.h"
 
 namespace game {

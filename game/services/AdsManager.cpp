@@ -1,8 +1,8 @@
 #include "game/services/AdsManager.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
 #include "game/Instance.h"
 #include "game/characters/PlayerControl.h"
 #include "game/services/AnalyticsManager.h"

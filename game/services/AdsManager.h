@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/platform/Ads.h"
+#include "eng/core/Component.h"
+#include "eng/platform/Ads.h"
 
 namespace game {
 

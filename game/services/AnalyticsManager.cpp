@@ -1,7 +1,7 @@
 #include "game/services/AnalyticsManager.h"
 
-#include "engine/platform/Analytics.h"
-#include "engine/platform/Social.h"
+#include "eng/platform/Analytics.h"
+#include "eng/platform/Social.h"
 #include "game/Instance.h"
 
 namespace game {

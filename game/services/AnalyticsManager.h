@@ -12,7 +12,7 @@
 // record of haptic feedback in the events file.
 #include <string>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
-#include "engine/web/Url.h"
-#include "engine/web/WebRequest.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/Text.h"
+#include "eng/web/Url.h"
+#include "eng/web/WebRequest.h"
 #include "game/Instance.h"
 #include "game/services/WebLinks.h"
 

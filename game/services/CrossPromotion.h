@@ -19,8 +19,8 @@
 // panel would stop the fetch and the Escape check with it.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
 
 namespace eng {
 class RawImage;

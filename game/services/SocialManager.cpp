@@ -1,7 +1,7 @@
 #include "game/services/SocialManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/Social.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Social.h"
 #include "game/Instance.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the social service when the game starts and reports the app's activation. A service
 // that fails to start is only logged: the level events still go to its app-event log.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

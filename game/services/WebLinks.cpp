@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 
 extern char** environ;
 

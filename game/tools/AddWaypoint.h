@@ -1,7 +1,7 @@
 #pragma once
 // A switch for the designer's waypoint tool: while `addWp` is set, the tool adds a waypoint
 // where the designer clicks. It does nothing in play.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 // DrawGizmoSelf marks its object with a wire sphere of `radius` in `gizmoColor`.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

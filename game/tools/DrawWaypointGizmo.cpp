@@ -1,6 +1,6 @@
 #include "game/tools/DrawWaypointGizmo.h"
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "game/tools/Waypoint.h"
 
 namespace game {

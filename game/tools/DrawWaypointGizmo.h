@@ -5,8 +5,8 @@
 //   showDistHelper  a level circle of `distHelperRadius`, to space the next waypoint by eye
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 #include "game/tools/DrawGizmoSelf.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/input/Keyboard.h"
+#include "eng/input/Keyboard.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/tools/InputScriptPlayer.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/VirtualAxes.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/VirtualAxes.h"
 
 namespace game {
 

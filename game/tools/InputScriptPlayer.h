@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 #include "game/tools/InputScript.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "game/tools/LevelCheckDetail.h"
 
 namespace game {

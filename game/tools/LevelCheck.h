@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 #include "game/level/LevelDefinition.h"
 
 namespace eng {

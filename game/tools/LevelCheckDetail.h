@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 #include "game/tools/LevelCheck.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 // The game's catalogue as the summary needs it, and the summary of a definition against it.
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"
 #include "game/characters/CraneProp.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/SphereCollider.h"
 #include "game/tools/LevelCheckDetail.h"
 
 namespace game::levelcheck {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/Physics.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
+#include "eng/navigation/NavigationSystem.h"
+#include "eng/physics/Physics.h"
 #include "game/characters/AICharacterControl.h"
-#include "engine/render/Camera.h"
+#include "eng/render/Camera.h"
 #include "game/characters/CameraManControl.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/EscapeHelicopter.h"

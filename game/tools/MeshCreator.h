@@ -3,7 +3,7 @@
 // ground patch level designers lay under a scene. Filled once, on the first Initialize().
 #include <array>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/tools/PropsPlacer.h"
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace game {
 namespace {

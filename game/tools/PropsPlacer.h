@@ -4,11 +4,11 @@
 // circle. The designer's tool turns a click into a world point and calls MouseDown/MouseUp.
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/core/Object.h"
+#include "eng/physics/PhysicsTypes.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 
 namespace game {
 

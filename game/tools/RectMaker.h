@@ -3,10 +3,10 @@
 // `cubeSize` apart, under a new object named after the dimensions ("3x2x1") on layer 10.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
+#include "eng/core/Object.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/input/VirtualAxes.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/navigation/NavigationSystem.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UIEventSystem.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"

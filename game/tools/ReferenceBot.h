@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 #include "game/tools/ReferenceBotSight.h"
 
 namespace game {

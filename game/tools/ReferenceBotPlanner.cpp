@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/navigation/NavMesh.h"
+#include "eng/navigation/NavMesh.h"
 
 namespace game::bot {
 namespace {

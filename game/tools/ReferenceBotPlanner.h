@@ -5,7 +5,7 @@
 // crash parts and brings him nearest his goal along the navigation mesh.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 #include "game/tools/ReferenceBotSight.h"
 
 namespace eng {

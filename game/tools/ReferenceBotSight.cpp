@@ -4,12 +4,12 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Collider.h"
+#include "eng/physics/Rigidbody.h"
+#include "eng/physics/SphereCollider.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"

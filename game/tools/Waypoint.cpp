@@ -1,7 +1,7 @@
 #include "game/tools/Waypoint.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
+#include "eng/core/GameObject.h"
+#include "eng/physics/BoxCollider.h"
 
 namespace game {
 

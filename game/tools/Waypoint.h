@@ -3,10 +3,10 @@
 // a trigger volume on layer 12 that tells what passes it.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/core/Transform.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
+#include "eng/core/Object.h"
+#include "eng/core/Transform.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "engine/render/Font.h"
+#include "eng/render/Font.h"
 
 namespace testing_support {
 

@@ -2,8 +2,8 @@
 // What a scene records about one choice button: whether it is unlocked, the colour it stands
 // for and the cover shown while it is locked. Data only; the screen that shows the button
 // decides what to do with it.
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Touches.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/core/Engine.h"
+#include "eng/input/Touches.h"
+#include "eng/ui/RectTransform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marks a scene object as one of the UI's buttons, for code that looks buttons up by component.
 // It carries nothing and does nothing.
-#include "engine/core/Component.h"
+#include "eng/core/Component.h"
 
 namespace game {
 

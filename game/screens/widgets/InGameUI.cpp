@@ -1,9 +1,9 @@
 #include "game/screens/widgets/InGameUI.h"
 
-#include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Camera.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/RectTransform.h"
 #include "game/screens/GuiController.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 //
 // The element's local position is measured from the canvas's centre, so the marker belongs
 // directly under the canvas (or under an element that fills it, centred).
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class Canvas;

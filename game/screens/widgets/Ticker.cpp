@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "game/screens/widgets/TickerItem.h"
 
 namespace game {

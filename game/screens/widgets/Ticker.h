@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 #include "game/screens/widgets/WidgetEvent.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/screens/widgets/TickerItem.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/ui/Text.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // reports its expiry once and removes itself.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "eng/core/Component.h"
+#include "eng/core/Math.h"
 #include "game/screens/widgets/WidgetEvent.h"
 
 namespace eng {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "eng/core/Object.h"
 
 namespace game {
 

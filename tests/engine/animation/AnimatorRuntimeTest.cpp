@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimatorControllerBuilder.h"
-#include "engine/animation/AnimatorRuntime.h"
-#include "engine/core/Log.h"
+#include "eng/animation/AnimatorControllerBuilder.h"
+#include "eng/animation/AnimatorRuntime.h"
+#include "eng/core/Log.h"
 
 using namespace eng;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorControllerBuilder.h"
-#include "engine/core/Engine.h"
+#include "eng/animation/Animator.h"
+#include "eng/animation/AnimatorControllerBuilder.h"
+#include "eng/core/Engine.h"
 
 using namespace eng;
 

@@ -2,10 +2,10 @@
 // An engine with an empty scene and a null mixer whose submissions the tests read.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioMixer.h"
-#include "engine/core/Engine.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/audio/AudioSystem.h"
+#include "audio/NullAudioMixer.h"
+#include "eng/core/Engine.h"
 
 namespace audio_test {
 

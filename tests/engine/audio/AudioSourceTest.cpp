@@ -1,8 +1,8 @@
 // Playing a source: start, real-time position, loop, end, pause, one-shots, mute, enabling.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/GameObject.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/core/GameObject.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace eng;

@@ -1,10 +1,10 @@
 // Positional sound: pan and attenuation from the listener, and the choice of listener.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioListener.h"
+#include "eng/core/GameObject.h"
+#include "eng/render/Camera.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace eng;

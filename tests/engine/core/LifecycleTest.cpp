@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 using namespace eng;
 

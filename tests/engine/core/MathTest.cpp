@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Math.h"
+#include "eng/core/Math.h"
 
 using namespace eng;
 

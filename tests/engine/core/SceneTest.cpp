@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 using namespace eng;
 

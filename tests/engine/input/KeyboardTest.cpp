@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Keyboard.h"
+#include "eng/core/Engine.h"
+#include "eng/input/Keyboard.h"
 
 using namespace eng;
 

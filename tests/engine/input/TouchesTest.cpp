@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Touches.h"
+#include "eng/core/Engine.h"
+#include "eng/input/Touches.h"
 
 using namespace eng;
 

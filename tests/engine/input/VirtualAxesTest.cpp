@@ -1,11 +1,11 @@
-#include "engine/input/VirtualAxes.h"
+#include "eng/input/VirtualAxes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 namespace {
 

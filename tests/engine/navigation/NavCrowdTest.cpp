@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/Log.h"
-#include "engine/navigation/NavCrowd.h"
+#include "eng/core/Log.h"
+#include "eng/navigation/NavCrowd.h"
 #include "tests/engine/navigation/NavTestCourse.h"
 
 using namespace eng;

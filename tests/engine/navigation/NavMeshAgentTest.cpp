@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshObstacle.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/navigation/NavMeshAgent.h"
+#include "eng/navigation/NavMeshObstacle.h"
+#include "eng/navigation/NavigationSystem.h"
 #include "tests/engine/navigation/NavTestCourse.h"
 
 using namespace eng;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/navigation/NavMeshBake.h"
+#include "navigation/NavMeshBake.h"
 
 using namespace eng;
 using eng::navdetail::RasterSpan;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshShapes.h"
+#include "eng/navigation/NavMesh.h"
+#include "navigation/NavMeshShapes.h"
 #include "tests/engine/navigation/NavTestCourse.h"
 
 using namespace eng;

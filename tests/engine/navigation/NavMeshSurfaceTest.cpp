@@ -2,14 +2,14 @@
 // and things that must not leave holes (a physics-driven player, a character, a trigger).
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshObstacle.h"
-#include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/Engine.h"
+#include "eng/navigation/NavMeshAgent.h"
+#include "eng/navigation/NavMeshObstacle.h"
+#include "eng/navigation/NavMeshSurface.h"
+#include "eng/navigation/NavigationSystem.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Rigidbody.h"
 
 using namespace eng;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/navigation/NavMesh.h"
+#include "eng/core/Log.h"
+#include "eng/navigation/NavMesh.h"
 #include "tests/engine/navigation/NavTestCourse.h"
 
 using namespace eng;

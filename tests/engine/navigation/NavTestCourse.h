@@ -3,8 +3,8 @@
 // top at y = 0) with an optional solid block standing across the middle of it at z = 20.
 #include <cmath>
 
-#include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshGeometry.h"
+#include "eng/navigation/NavMesh.h"
+#include "eng/navigation/NavMeshGeometry.h"
 
 namespace navtest {
 

@@ -2,9 +2,9 @@
 // An engine with an empty scene, and a particle system configured to be counted easily.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/particles/ParticleSystem.h"
+#include "eng/core/Engine.h"
+#include "particles/ParticleSimulation.h"
+#include "eng/particles/ParticleSystem.h"
 
 namespace particle_test {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "tests/engine/particles/ParticleFixture.h"
 
 using namespace eng;

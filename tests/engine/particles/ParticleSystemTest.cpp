@@ -1,7 +1,7 @@
 // One particle system: bursts, emission over time, the end of a cycle, stopping, clearing, time.
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "eng/core/GameObject.h"
 #include "tests/engine/particles/ParticleFixture.h"
 
 using namespace eng;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "eng/core/Engine.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Collision.h"
+#include "eng/physics/Physics.h"
+#include "eng/physics/PhysicsSystem.h"
+#include "eng/physics/Rigidbody.h"
+#include "eng/physics/SphereCollider.h"
 
 namespace physics_test {
 

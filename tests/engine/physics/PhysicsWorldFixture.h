@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "eng/physics/PhysicsWorld.h"
 
 namespace physics_test {
 

@@ -2,9 +2,9 @@
 // and follow the pose, collapse when fallen, and stand up again, several times over.
 #include <array>
 
-#include "engine/physics/CharacterJoint.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/Ragdoll.h"
+#include "eng/physics/CharacterJoint.h"
+#include "eng/physics/HingeJoint.h"
+#include "eng/physics/Ragdoll.h"
 #include "tests/engine/physics/PhysicsComponentsFixture.h"
 
 namespace physics_test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Ads.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Ads.h"
 
 using namespace eng;
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/AdOverlayCanvas.h"
-#include "engine/platform/Ads.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIDrawList.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/platform/AdOverlayCanvas.h"
+#include "eng/platform/Ads.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UIDrawList.h"
+#include "eng/ui/UIEventSystem.h"
 
 using namespace eng;
 

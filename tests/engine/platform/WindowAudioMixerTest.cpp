@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/audio/SdlAudioMixer.h"
-#include "engine/core/Log.h"
+#include "eng/audio/SdlAudioMixer.h"
+#include "eng/core/Log.h"
 
 using namespace eng;
 

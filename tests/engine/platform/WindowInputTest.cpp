@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/input/Touches.h"
-#include "engine/input/VirtualAxes.h"
-#include "engine/platform/SdlInput.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/input/Touches.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/platform/SdlInput.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/InputField.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UIEventSystem.h"
 
 using namespace eng;
 

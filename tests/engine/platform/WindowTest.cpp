@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/platform/Window.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Window.h"
 
 using namespace eng;
 

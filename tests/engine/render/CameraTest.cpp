@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/ViewMath.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Camera.h"
+#include "render/RenderWorld.h"
+#include "render/ViewMath.h"
 
 namespace {
 

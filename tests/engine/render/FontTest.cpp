@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
-#include "engine/render/Font.h"
-#include "engine/render/UIBatcher.h"
+#include "eng/core/Log.h"
+#include "eng/render/Font.h"
+#include "eng/render/UIBatcher.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GpuCache.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Window.h"
+#include "render/GpuCache.h"
 
 using namespace eng;
 using eng::render_detail::GpuCache;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Mesh.h"
+#include "eng/render/Mesh.h"
 
 namespace {
 

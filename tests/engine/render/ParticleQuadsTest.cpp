@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/ParticleQuads.h"
+#include "render/ParticleQuads.h"
 #include "tests/engine/particles/ParticleFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/render/RendererShaders.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Window.h"
+#include "eng/render/ProgramCache.h"
+#include "render/RendererShaders.h"
 #include "tests/support/TestEngine.h"
 
 using namespace eng;

@@ -1,4 +1,4 @@
-#include "engine/render/RenderScale.h"
+#include "eng/render/RenderScale.h"
 
 #include <gtest/gtest.h>
 

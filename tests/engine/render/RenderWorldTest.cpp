@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/Screenshot.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Light.h"
+#include "eng/render/MeshRenderer.h"
+#include "render/RenderWorld.h"
+#include "eng/render/Screenshot.h"
 #include "tests/support/TestEngine.h"
 
 #define STBI_ONLY_PNG

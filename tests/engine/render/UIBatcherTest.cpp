@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/render/UIBatcher.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Log.h"
+#include "eng/render/UIBatcher.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/InputField.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TestEngine.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Log.h"
+#include "eng/settings/StoredSettings.h"
 #include "tests/support/PrivateMount.h"
 #include "tests/support/TestEngine.h"
 

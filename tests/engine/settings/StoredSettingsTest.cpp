@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Log.h"
+#include "eng/settings/StoredSettings.h"
 #include "tests/support/TestEngine.h"
 
 using eng::StoredSettings;

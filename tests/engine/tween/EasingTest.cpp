@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/tween/Easing.h"
-#include "engine/tween/Punch.h"
+#include "eng/tween/Easing.h"
+#include "eng/tween/Punch.h"
 
 using namespace eng;
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/tween/Punch.h"
-#include "engine/tween/Tween.h"
+#include "eng/core/Math.h"
+#include "eng/tween/Punch.h"
+#include "eng/tween/Tween.h"
 
 using namespace eng;
 

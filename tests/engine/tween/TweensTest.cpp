@@ -2,8 +2,8 @@
 // exactly, complete once, and die with their targets.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/tween/Tweens.h"
+#include "eng/core/Engine.h"
+#include "eng/tween/Tweens.h"
 
 using namespace eng;
 

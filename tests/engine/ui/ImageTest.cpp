@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/ui/Image.h"
+#include "eng/ui/Image.h"
 
 using namespace eng;
 

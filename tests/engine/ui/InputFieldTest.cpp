@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
+#include "eng/ui/InputField.h"
+#include "eng/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace eng;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
+#include "eng/ui/RectMask2D.h"
+#include "eng/ui/ScrollRect.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace eng;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/ui/Slider.h"
+#include "eng/ui/Slider.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace eng;

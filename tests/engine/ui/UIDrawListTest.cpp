@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/InputField.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIDrawList.h"
+#include "eng/ui/InputField.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectMask2D.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UIDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace eng;

@@ -2,9 +2,9 @@
 // on the same control, and scripts click buttons by name the way a finger would.
 #include <gtest/gtest.h>
 
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/Text.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectMask2D.h"
+#include "eng/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace eng;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/ui/Texture2D.h"
-#include "engine/ui/UIEvent.h"
+#include "eng/ui/Texture2D.h"
+#include "eng/ui/UIEvent.h"
 
 using namespace eng;
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasScaler.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UIEventSystem.h"
 
 namespace ui_test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "engine/web/ImageDecoder.h"
+#include "web/ImageDecoder.h"
 #include "tests/engine/web/LoopbackServer.h"
 
 namespace {

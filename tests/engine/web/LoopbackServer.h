@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/web/Url.h"
+#include "eng/web/Url.h"
 
 namespace {
 

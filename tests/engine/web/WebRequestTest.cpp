@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/web/WebRequest.h"
-#include "engine/web/WebSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/web/WebRequest.h"
+#include "eng/web/WebSystem.h"
 #include "tests/engine/web/LoopbackServer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content/audio/GameAudio.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/audio/AudioSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSource3D.h"
 #include "game/audio/PlayRandomAudioClip.h"

@@ -12,7 +12,7 @@
 #include "content/audio/ClipWav.h"
 #include "content/audio/Music.h"
 #include "content/audio/Synth.h"
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "tests/support/TestEngine.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "content/templates/Templates.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/navigation/NavMeshSurface.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/navigation/NavMeshSurface.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/CapsuleCollider.h"
+#include "eng/physics/Rigidbody.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/PlayerControl.h"
 

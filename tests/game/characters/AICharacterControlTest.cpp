@@ -7,12 +7,12 @@
 #include <cmath>
 #include <set>
 
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshObstacle.h"
-#include "engine/particles/ParticleSystem.h"
+#include "eng/animation/Animator.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/navigation/NavMeshAgent.h"
+#include "eng/navigation/NavMeshObstacle.h"
+#include "eng/particles/ParticleSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/PlayerDetectTrigger.h"
 #include "game/characters/ThirdPersonCharacter.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "eng/animation/Animator.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/navigation/NavMeshAgent.h"
 #include "tests/game/characters/AICharacterControlScene.h"
 
 using game::CameraManControl;

@@ -6,12 +6,12 @@
 
 #include "content/templates/Templates.h"
 #include "content/templates/TrackTemplates.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorControllerBuilder.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "eng/animation/Animator.h"
+#include "eng/animation/AnimatorControllerBuilder.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/physics/Rigidbody.h"
+#include "eng/render/MeshRenderer.h"
 #include "game/characters/CharacterPose.h"
 
 namespace {

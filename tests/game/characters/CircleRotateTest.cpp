@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include "game/characters/SimpleBlinker.h"
 
 namespace {

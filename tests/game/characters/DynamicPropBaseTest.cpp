@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/particles/ParticleSystem.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/particles/ParticleSystem.h"
 #include "game/characters/CraneProp.h"
 #include "game/characters/LiftBackTruckProp.h"
 #include "game/characters/TruckProp.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Camera.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content/templates/Templates.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/VirtualAxes.h"
-#include "engine/physics/BoxCollider.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/physics/BoxCollider.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/physics/CapsuleCollider.h"
+#include "eng/physics/CapsuleCollider.h"
 #include "game/flow/MainDirector.h"
 #include "game/screens/TutorialManager.h"
 #include "tests/game/characters/PlayerControlScene.h"

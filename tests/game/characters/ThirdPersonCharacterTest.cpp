@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/animation/AnimatorControllerBuilder.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "eng/animation/AnimatorControllerBuilder.h"
+#include "eng/physics/CapsuleCollider.h"
 #include "game/characters/ThirdPersonUserControl.h"
 #include "tests/game/characters/PlayerControlScene.h"
 

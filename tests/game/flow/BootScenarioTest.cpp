@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/settings/StoredSettings.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"

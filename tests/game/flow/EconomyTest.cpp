@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Haptics.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/audio/AudioClip.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Haptics.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSource3D.h"
 #include "game/flow/EventBroker.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/platform/Haptics.h"
+#include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
+#include "eng/platform/Haptics.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/VirtualAxes.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/UIEventSystem.h"
 #include "game/input/OnScreenJoystick.h"
 
 using namespace eng;

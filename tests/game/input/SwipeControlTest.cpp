@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Touches.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIDrawList.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Touches.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
+#include "eng/ui/UIDrawList.h"
 #include "game/input/SwipeControl.h"
 
 using namespace eng;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Touches.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "eng/core/Engine.h"
+#include "eng/input/Touches.h"
+#include "eng/physics/BoxCollider.h"
+#include "eng/physics/Physics.h"
+#include "eng/render/Camera.h"
 #include "game/input/TouchScript.h"
 #include "game/screens/ScreenFade.h"
 

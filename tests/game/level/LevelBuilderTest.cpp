@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/navigation/NavMeshSurface.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/navigation/NavMeshSurface.h"
+#include "eng/navigation/NavigationSystem.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "eng/core/Log.h"
 #include "tests/support/TestEngine.h"
 
 using game::LevelDefinition;

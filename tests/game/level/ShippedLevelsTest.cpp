@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/platform/Analytics.h"
+#include "eng/navigation/NavigationSystem.h"
+#include "eng/platform/Analytics.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"

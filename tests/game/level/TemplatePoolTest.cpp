@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/particles/ParticleSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/particles/ParticleSystem.h"
 #include "game/level/ObjectDictionary.h"
 #include "game/level/PoolManager.h"
 #include "game/level/PooledParticleSystem.h"

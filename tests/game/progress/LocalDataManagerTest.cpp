@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Engine.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/flow/GlobalClass.h"
 #include "game/progress/LocalDataManager.h"
 

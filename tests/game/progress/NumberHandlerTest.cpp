@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/progress/NumberFormat.h"
 #include "game/progress/NumberHandler.h"
 

@@ -5,8 +5,8 @@
 // sun, must still be the camera the world is drawn with, follow the runner, and keep the far
 // distance its frame-rate rule gives. The reference bot does the winning; the test presses the
 // buttons and loses the runs it means to lose.
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "eng/render/Camera.h"
+#include "eng/render/Light.h"
 #include "game/characters/FPSManager.h"
 #include "game/tools/ReferenceBot.h"
 #include "tests/game/scenarios/ScenarioGame.h"

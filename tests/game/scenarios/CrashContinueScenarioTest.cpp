@@ -2,9 +2,9 @@
 // (once), a granted continue that revives him, her and the chasers lying on the road, a second
 // crash that ends the level without a second offer, and a continue after a cone that stands him
 // up clear of it.
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/physics/Collider.h"
+#include "eng/physics/Rigidbody.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/progress/LocalDataManager.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 

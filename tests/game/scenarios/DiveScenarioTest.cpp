@@ -1,7 +1,7 @@
 // Dives in the real game: a follower that has seen him chases him down and dives; a dive that
 // misses lies three seconds and gets up to chase again, and a dive that lands on a runner who is
 // already down stays down.
-#include "engine/physics/Rigidbody.h"
+#include "eng/physics/Rigidbody.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 
 namespace scenarios {

@@ -2,7 +2,7 @@
 // helicopter, and boards it; the camera orbits the escape point, then rides the rising helicopter,
 // and two seconds after the escape the win is shown and the next level stored. The bystanders
 // never stir, from the start to the game-over screen.
-#include "engine/settings/StoredSettings.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/progress/LocalDataManager.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 

@@ -7,8 +7,8 @@
 
 #include <limits>
 
-#include "engine/render/Camera.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/render/Camera.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/characters/CameraManager.h"
 #include "game/characters/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/progress/LocalDataManager.h"

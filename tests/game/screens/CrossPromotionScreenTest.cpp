@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "game/flow/GlobalClass.h"
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/services/CrossPromotion.h"

@@ -3,8 +3,8 @@
 // before the screen settled.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/Text.h"
 #include "game/flow/MainDirector.h"
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"

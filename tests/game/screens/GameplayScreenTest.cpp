@@ -3,10 +3,10 @@
 // screen's own "Retry".
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/Slider.h"
+#include "eng/ui/Text.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/flow/GamePlayManager.h"
 #include "tests/game/screens/ScreensGame.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/Text.h"
+#include "eng/ui/Text.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"

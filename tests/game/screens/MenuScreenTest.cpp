@@ -5,9 +5,9 @@
 #include <climits>
 #include <optional>
 
-#include "engine/settings/StoredSettings.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/settings/StoredSettings.h"
+#include "eng/ui/InputField.h"
+#include "eng/ui/RectTransform.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/MainDirector.h"
 #include "game/input/TouchScript.h"

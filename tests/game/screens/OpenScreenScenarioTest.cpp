@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/ui/ScreenOpener.h"
-#include "engine/core/Log.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/core/Log.h"
+#include "eng/ui/UIEventSystem.h"
 #include "game/input/TouchScript.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/CreditsScreen.h"

@@ -5,9 +5,9 @@
 // services received, in order.
 #include <gtest/gtest.h>
 
-#include "engine/input/VirtualAxes.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "eng/input/VirtualAxes.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/Text.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/tools/ReferenceBot.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Ads.h"
-#include "engine/platform/Analytics.h"
-#include "engine/ui/UIEventSystem.h"
+#include "eng/platform/Ads.h"
+#include "eng/platform/Analytics.h"
+#include "eng/ui/UIEventSystem.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/input/Keyboard.h"
-#include "engine/settings/StoredSettings.h"
-#include "engine/ui/Slider.h"
+#include "eng/audio/AudioSource.h"
+#include "eng/input/Keyboard.h"
+#include "eng/settings/StoredSettings.h"
+#include "eng/ui/Slider.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/input/TouchScript.h"

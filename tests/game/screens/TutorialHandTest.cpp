@@ -3,9 +3,9 @@
 // card beneath it.
 #include <gtest/gtest.h>
 
-#include "engine/input/Touches.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/input/Touches.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
 #include "game/screens/HandUIMove.h"
 #include "game/screens/TutorialScreen.h"
 #include "tests/game/screens/ScreensGame.h"

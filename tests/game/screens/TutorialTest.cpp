@@ -4,8 +4,8 @@
 // calls them; the crash goes through the player itself.
 #include <gtest/gtest.h>
 
-#include "engine/input/Keyboard.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/input/Keyboard.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 #include "game/progress/LocalDataManager.h"

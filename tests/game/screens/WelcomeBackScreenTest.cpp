@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/input/Keyboard.h"
-#include "engine/settings/StoredSettings.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "eng/input/Keyboard.h"
+#include "eng/settings/StoredSettings.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/Text.h"
 #include "game/input/TouchScript.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/NumberHandler.h"

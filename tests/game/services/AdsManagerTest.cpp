@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/platform/Ads.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/platform/Ads.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 #include "game/services/AdsManager.h"

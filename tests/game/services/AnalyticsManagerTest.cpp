@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Social.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/platform/Analytics.h"
+#include "eng/platform/Haptics.h"
+#include "eng/platform/Social.h"
 #include "game/services/AchievementManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SocialManager.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Keyboard.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
-#include "engine/web/WebSystem.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
+#include "eng/input/Keyboard.h"
+#include "eng/ui/RawImage.h"
+#include "eng/ui/Text.h"
+#include "eng/web/WebSystem.h"
 #include "game/services/CrossPromotion.h"
 #include "game/services/WebLinks.h"
 #include "tests/engine/web/LoopbackServer.h"

@@ -1,8 +1,8 @@
 #include "tests/game/support/GameHarness.h"
 
 #include "content/Content.h"
-#include "engine/core/Log.h"
-#include "engine/settings/StoredSettings.h"
+#include "eng/core/Log.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/flow/EventBroker.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"

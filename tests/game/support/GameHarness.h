@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include "tests/support/TestEngine.h"
 
 namespace testing_support {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
+#include "eng/core/Engine.h"
+#include "eng/physics/BoxCollider.h"
 #include "game/tools/AddWaypoint.h"
 #include "game/tools/DrawGizmoSelf.h"
 #include "game/tools/DrawWaypointGizmo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings/StoredSettings.h"
+#include "eng/settings/StoredSettings.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelDefinition.h"
 #include "game/progress/LocalDataManager.h"

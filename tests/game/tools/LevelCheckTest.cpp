@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "eng/core/Application.h"
+#include "eng/core/Engine.h"
+#include "eng/core/Log.h"
 #include "game/tools/LevelCheck.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,7 +1,7 @@
 // The data-only button components survive being copied with their object.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "eng/core/Engine.h"
 #include "game/screens/widgets/ButtonObject.h"
 #include "game/screens/widgets/GUIButton.h"
 

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "eng/core/Engine.h"
+#include "eng/render/Camera.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/CanvasScaler.h"
+#include "eng/ui/Image.h"
+#include "eng/ui/RectTransform.h"
 #include "game/screens/GuiController.h"
 #include "game/screens/widgets/InGameUI.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "eng/core/Engine.h"
+#include "eng/ui/Canvas.h"
+#include "eng/ui/RectTransform.h"
+#include "eng/ui/Text.h"
 #include "game/screens/widgets/Ticker.h"
 #include "game/screens/widgets/TickerItem.h"
 

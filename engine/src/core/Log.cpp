@@ -1,0 +1,108 @@
+#include "eng/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace eng {
+namespace {
+
+struct LogState {
+  std::mutex mutex;  // the log is the one piece that helper threads (web, audio) may write to
+  std::ofstream file;
+  bool echo = true;
+  int nextSink = 1;
+  std::map<int, Log::Sink> sinks;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* LevelTag(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "I";
+    case LogLevel::Warning: return "W";
+    case LogLevel::Error: return "E";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text, std::string_view contextName) {
+  LogState& st = State();
+  LogRecord rec{level, std::string(text), std::string(contextName)};
+  std::map<int, Sink> sinks;
+  {
+    std::lock_guard lock(st.mutex);
+    std::string line = std::string("[") + LevelTag(level) + "] " + rec.text;
+    if (!rec.context.empty()) line += "  (" + rec.context + ")";
+    line += '\n';
+    if (st.echo) std::fputs(line.c_str(), stderr);
+    if (st.file.is_open()) {
+      st.file << line;
+      st.file.flush();
+    }
+    sinks = st.sinks;
+  }
+  for (auto& [id, sink] : sinks) sink(rec);
+}
+
+bool Log::OpenFile(const std::string& path) {
+  LogState& st = State();
+  std::lock_guard lock(st.mutex);
+  if (st.file.is_open()) st.file.close();
+  st.file.open(path, std::ios::app);
+  return st.file.is_open();
+}
+
+void Log::CloseFile() {
+  LogState& st = State();
+  std::lock_guard lock(st.mutex);
+  st.file.close();
+}
+
+void Log::SetEcho(bool on) {
+  LogState& st = State();
+  std::lock_guard lock(st.mutex);
+  st.echo = on;
+}
+
+int Log::AddSink(Sink sink) {
+  LogState& st = State();
+  std::lock_guard lock(st.mutex);
+  int id = st.nextSink++;
+  st.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  LogState& st = State();
+  std::lock_guard lock(st.mutex);
+  st.sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddSink([this](const LogRecord& r) { records_.push_back(r); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::ContainsSubstring(std::string_view text) const {
+  for (const auto& r : records_)
+    if (r.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+int LogCapture::Count(std::string_view text) const {
+  int n = 0;
+  for (const auto& r : records_)
+    if (r.text == text) ++n;
+  return n;
+}
+
+}  // namespace eng
