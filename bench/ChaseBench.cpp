@@ -18,7 +18,7 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/MenuScreen.h"
-#include "game/tools/ReferenceBot.h"
+#include "game/bot/ReferenceBot.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include "eng/ui/UIEventSystem.h"
 #include "game/flow/EventBroker.h"
 #include "game/input/OnScreenJoystick.h"
-#include "game/tools/InputScriptPlayer.h"
-#include "game/tools/ReferenceBot.h"
+#include "game/bot/InputScriptPlayer.h"
+#include "game/bot/ReferenceBot.h"
 
 namespace {
 

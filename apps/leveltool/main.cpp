@@ -11,7 +11,7 @@
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
-#include "game/tools/LevelCheck.h"
+#include "apps/leveltool/LevelCheck.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

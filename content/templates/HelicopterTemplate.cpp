@@ -9,8 +9,8 @@
 #include "eng/core/Engine.h"
 #include "eng/physics/BoxCollider.h"
 #include "eng/render/MeshRenderer.h"
-#include "game/characters/CircleRotate.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/props/CircleRotate.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/level/TrackProps.h"
 
 namespace content {

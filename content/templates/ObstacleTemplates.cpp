@@ -16,10 +16,10 @@
 #include "eng/physics/CapsuleCollider.h"
 #include "eng/physics/Rigidbody.h"
 #include "eng/render/MeshRenderer.h"
-#include "game/characters/CraneProp.h"
-#include "game/characters/LiftBackTruckProp.h"
+#include "game/props/CraneProp.h"
+#include "game/props/LiftBackTruckProp.h"
 #include "game/characters/PlayerControl.h"
-#include "game/characters/TruckProp.h"
+#include "game/props/TruckProp.h"
 #include "game/level/TrackProps.h"
 
 namespace content {

@@ -5,7 +5,7 @@
 #include "eng/core/GameObject.h"
 #include "eng/navigation/NavMeshSurface.h"
 #include "game/characters/AICharacterControl.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"

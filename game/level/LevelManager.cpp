@@ -7,7 +7,7 @@
 #include "game/Instance.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"

@@ -1,7 +1,7 @@
 #include "game/level/TrackProps.h"
 
 #include "eng/core/GameObject.h"
-#include "game/characters/DynamicPropBase.h"
+#include "game/props/DynamicPropBase.h"
 #include "game/level/TemplatePool.h"
 
 namespace game {

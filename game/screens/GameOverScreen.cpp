@@ -5,7 +5,7 @@
 #include "eng/tween/Tweens.h"
 #include "eng/ui/Text.h"
 #include "game/Instance.h"
-#include "game/characters/CameraManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/progress/LocalDataManager.h"

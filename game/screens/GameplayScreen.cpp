@@ -9,7 +9,7 @@
 #include "eng/ui/Slider.h"
 #include "eng/ui/Text.h"
 #include "game/Instance.h"
-#include "game/characters/CameraManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/flow/GamePlayManager.h"

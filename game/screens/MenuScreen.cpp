@@ -5,7 +5,7 @@
 #include "eng/core/Log.h"
 #include "eng/ui/InputField.h"
 #include "game/Instance.h"
-#include "game/characters/CameraManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/progress/LocalDataManager.h"

@@ -12,7 +12,7 @@
 #include "eng/core/Log.h"
 #include "eng/input/VirtualAxes.h"
 #include "eng/physics/BoxCollider.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"

@@ -3,7 +3,7 @@
 #include "eng/core/Engine.h"
 #include "eng/navigation/NavMeshSurface.h"
 #include "eng/navigation/NavigationSystem.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/MainDirector.h"

@@ -7,7 +7,7 @@
 
 #include "eng/navigation/NavigationSystem.h"
 #include "eng/platform/Analytics.h"
-#include "game/characters/CameraManager.h"
+#include "game/camera/CameraManager.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"

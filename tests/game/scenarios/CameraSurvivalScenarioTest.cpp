@@ -7,8 +7,8 @@
 // buttons and loses the runs it means to lose.
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
-#include "game/characters/FPSManager.h"
-#include "game/tools/ReferenceBot.h"
+#include "game/camera/FPSManager.h"
+#include "game/bot/ReferenceBot.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 
 namespace scenarios {

@@ -9,12 +9,12 @@
 
 #include "eng/render/Camera.h"
 #include "eng/settings/StoredSettings.h"
-#include "game/characters/CameraManager.h"
-#include "game/characters/EscapeHelicopter.h"
+#include "game/camera/CameraManager.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/level/LevelManager.h"
 #include "game/screens/GameOverScreen.h"
-#include "game/tools/ReferenceBot.h"
+#include "game/bot/ReferenceBot.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/support/TestEngine.h"
 

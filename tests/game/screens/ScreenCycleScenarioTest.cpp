@@ -10,7 +10,7 @@
 #include "eng/ui/Text.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/progress/LocalDataManager.h"
-#include "game/tools/ReferenceBot.h"
+#include "game/bot/ReferenceBot.h"
 #include "tests/game/screens/ScreensGame.h"
 
 namespace screens_test {
