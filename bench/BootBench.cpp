@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
@@ -24,7 +25,7 @@ void BM_BootToMenu(benchmark::State& state) {
     state.ResumeTiming();
     {
       eng::Engine engine;
-      content::StartGame(engine, contentDir, dir, *build.settings);
+      app::StartGame(engine, contentDir, dir, *build.settings);
       for (int i = 0; i < 600; ++i) {
         engine.Frame();
         ++frames;

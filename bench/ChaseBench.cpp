@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
@@ -34,7 +35,7 @@ class ChaseGame {
     auto contentDir = content::DefaultContentDir();
     auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{});
-    content::StartGame(*engine_, contentDir, dir_, *build.settings);
+    app::StartGame(*engine_, contentDir, dir_, *build.settings);
     engine_->Frame();
     auto& bot = eng::GameObject::Create("ReferenceBot", &engine_->scenes().PersistentScene())
                     .AddComponent<game::ReferenceBot>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
@@ -28,7 +29,7 @@ class BootedGame {
     auto contentDir = content::DefaultContentDir();
     auto build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
     engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{});
-    content::StartGame(*engine_, contentDir, dir_, *build.settings);
+    app::StartGame(*engine_, contentDir, dir_, *build.settings);
     for (int i = 0; i < 600 && !MenuReady(); ++i) engine_->Frame();
   }
   ~BootedGame() {

@@ -5,7 +5,6 @@
 #include <string>
 
 namespace eng {
-class BuildSettings;
 class Engine;
 class FontLibrary;
 class Scene;
@@ -32,17 +31,6 @@ std::filesystem::path DefaultContentDir();
 bool RegisterFonts(eng::FontLibrary& fonts, const std::filesystem::path& contentDir);
 
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir);
-
-// Whether the game's services may reach the network (the cross-promotion fetch at start). Tests,
-// benchmarks and tool runs stay offline: their boot sees no promotion service address.
-enum class Network { Offline, Online };
-
-// Starts a game on `engine` as the program does: puts the game-wide statics back to their start
-// values (a process may boot many times), gives the engine its application (identifier from the
-// build settings, data in `dataDir`), registers the scenes and asks for the boot scene, which is
-// built at the end of the next frame.
-void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-               const eng::BuildSettings& build, Network network = Network::Offline);
 
 // Builds a level scene's manager and content (the builder of the scene "Level " + index + 1).
 void BuildLevelScene(eng::Scene& scene, int levelIndex, const std::filesystem::path& contentDir);

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "content/ui/ScreenOpener.h"
+#include "game/screens/ScreenOpener.h"
 
 namespace app {
 namespace {
@@ -32,7 +32,7 @@ std::string HelpText() {
          "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
          "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
          "  --open-screen NAME   once the menu is up, open a screen no flow opens; NAME is\n"
-         "                       " + content::OpenableScreenList() + "\n"
+         "                       " + game::OpenableScreenList() + "\n"
          "                       (welcome-back shows a sample offline amount)\n"
          "  --screenshot FILE    render --frames frames (default 120) with the virtual clock in\n"
          "                       the window, write the last one to FILE as PNG, then quit\n"
@@ -94,8 +94,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return {std::nullopt, "--input-script needs a file"};
       o.inputScript = v;
     } else if (a == "--open-screen") {
-      if (!value(v) || !content::IsOpenableScreen(v))
-        return {std::nullopt, "--open-screen needs " + content::OpenableScreenList()};
+      if (!value(v) || !game::IsOpenableScreen(v))
+        return {std::nullopt, "--open-screen needs " + game::OpenableScreenList()};
       o.openScreen = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file"};

@@ -19,8 +19,9 @@
 #include "apps/brackwin/CommandLine.h"
 #include "apps/brackwin/FrameStats.h"
 #include "apps/brackwin/WindowLoop.h"
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
-#include "content/ui/ScreenOpener.h"
+#include "game/screens/ScreenOpener.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/input/Keyboard.h"
@@ -351,9 +352,9 @@ int main(int argc, char** argv) {
     eng::Engine engine(config);
     // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
     // screenshots are tools and checks, and must not depend on a service or its reply.
-    const content::Network network =
-        windowed && !opt.screenshot ? content::Network::Online : content::Network::Offline;
-    content::StartGame(engine, contentDir, dataDir, *build.settings, network);
+    const app::Network network =
+        windowed && !opt.screenshot ? app::Network::Online : app::Network::Offline;
+    app::StartGame(engine, contentDir, dataDir, *build.settings, network);
     engine.Frame();  // the boot scene is built at the end of the first frame
 
     eng::Scene& persistent = engine.scenes().PersistentScene();
@@ -376,7 +377,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       };
     }
-    if (opt.openScreen) content::CreateScreenOpener(&persistent, *opt.openScreen);
+    if (opt.openScreen) game::CreateScreenOpener(&persistent, *opt.openScreen);
     if (!script.empty()) {
       auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
       player.actions = std::move(script);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/Version.h"
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
     eng::BuildSettings::LoadResult build = eng::BuildSettings::LoadFile(contentDir / "build_settings.json");
     if (!build.settings) eng::Log::Error("brackwin-level: " + build.error);
     // No data directory: the checks store nothing and read no player's progress.
-    content::StartGame(engine, contentDir, {}, build.settings ? *build.settings : eng::BuildSettings{},
-                       content::Network::Offline);
+    app::StartGame(engine, contentDir, {}, build.settings ? *build.settings : eng::BuildSettings{},
+                       app::Network::Offline);
   };
   return game::RunLevelTool(args, std::cout, std::cerr, start);
 }

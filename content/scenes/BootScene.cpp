@@ -205,20 +205,6 @@ std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDi
   return contentDir / "levels" / name;
 }
 
-void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-               const eng::BuildSettings& build, Network network) {
-  game::GlobalClass::ResetToDefaults();
-  game::EventBroker::ClearAll();
-  game::TouchScript::ResetShared();
-  eng::BuildSettings settings = build;
-  // Without an address the promotion client fetches nothing and its panel keeps its own texts.
-  if (network == Network::Offline) settings.Set(game::CrossPromotion::kServiceSetting, "");
-  engine.SetApplication(std::make_unique<eng::Application>(
-      settings.Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir, settings));
-  RegisterScenes(engine, contentDir);
-  engine.scenes().LoadScene(kBootScene);
-}
-
 void RegisterScenes(eng::Engine& engine, const std::filesystem::path& contentDir) {
   engine.scenes().Register(kBootScene, [contentDir](eng::Scene& s) { BuildBoot(s, contentDir); });
   for (int i = 0; i < kLevelCount; ++i) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
@@ -26,7 +27,7 @@ namespace {
 
 void StartGameHeadless(eng::Engine& engine) {
   const auto contentDir = content::DefaultContentDir();
-  content::StartGame(engine, contentDir, {}, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
+  app::StartGame(engine, contentDir, {}, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
 }
 
 Json Xyz(float x, float y, float z) { return {{"x", x}, {"y", y}, {"z", z}}; }

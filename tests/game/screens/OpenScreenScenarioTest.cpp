@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/ui/ScreenOpener.h"
+#include "game/screens/ScreenOpener.h"
 #include "eng/core/Log.h"
 #include "eng/ui/UIEventSystem.h"
 #include "game/input/TouchScript.h"
@@ -35,7 +35,7 @@ TEST(OpenScreenScenario, EachScreenOpensOverTheMenuAndClosesByItsWayOut) {
   };
   const Case cases[] = {
       {"welcome-back", []() -> game::ScreenBase* { return game::WelcomeBackScreen::Instance(); }, "Close",
-       content::kSampleOfflineCredits},
+       game::kSampleOfflineCredits},
       {"credits", []() -> game::ScreenBase* { return game::CreditsScreen::Instance(); }, "Back", 0},
       {"cross-promotion", []() -> game::ScreenBase* { return game::CrossPromotionScreen::Instance(); }, "Back", 0},
       // A first run is at player level 0: the claim pays nothing.
@@ -45,7 +45,7 @@ TEST(OpenScreenScenario, EachScreenOpensOverTheMenuAndClosesByItsWayOut) {
     SCOPED_TRACE(c.name);
     testing_support::GameHarness game;
     game.Frames(1);  // the boot scene is built
-    content::CreateScreenOpener(&game.engine().scenes().PersistentScene(), c.name);
+    game::CreateScreenOpener(&game.engine().scenes().PersistentScene(), c.name);
     // Every screen's content shows until its first frame hides it; the opening comes after.
     bool hidden = false, openedBeforeTheMenu = false;
     ASSERT_TRUE(game.RunUntil([&] {
@@ -69,11 +69,11 @@ TEST(OpenScreenScenario, NamesOutsideTheListOpenNothing) {
   eng::LogCapture log;
   for (const char* name : {"", "Credits", "welcome", "settings"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(content::IsOpenableScreen(name));
-    EXPECT_FALSE(content::OpenScreen(name));
+    EXPECT_FALSE(game::IsOpenableScreen(name));
+    EXPECT_FALSE(game::OpenScreen(name));
   }
   EXPECT_TRUE(log.ContainsSubstring("cannot open the screen \"Credits\""));
-  for (std::string_view name : content::kOpenableScreens) EXPECT_TRUE(content::IsOpenableScreen(name)) << name;
+  for (std::string_view name : game::kOpenableScreens) EXPECT_TRUE(game::IsOpenableScreen(name)) << name;
 }
 
 }  // namespace

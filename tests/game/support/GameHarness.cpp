@@ -1,5 +1,6 @@
 #include "tests/game/support/GameHarness.h"
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Log.h"
 #include "eng/settings/StoredSettings.h"
@@ -19,7 +20,7 @@ GameHarness::GameHarness(std::filesystem::path dataDir, uint64_t seed) {
   config.seed = seed;
   engine_ = std::make_unique<eng::Engine>(config);
   auto contentDir = content::DefaultContentDir();
-  content::StartGame(*engine_, contentDir, dataDir_, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
+  app::StartGame(*engine_, contentDir, dataDir_, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
 }
 
 GameHarness::~GameHarness() {

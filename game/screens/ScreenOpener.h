@@ -14,7 +14,7 @@ class GameObject;
 class Scene;
 }  // namespace eng
 
-namespace content {
+namespace game {
 
 inline constexpr std::array<std::string_view, 4> kOpenableScreens = {"welcome-back", "credits", "cross-promotion",
                                                                      "level-up"};
@@ -41,4 +41,4 @@ class ScreenOpener : public eng::Component {
 // An opener for `name` in `scene` (the persistent scene, so a level load does not end it).
 ScreenOpener& CreateScreenOpener(eng::Scene* scene, std::string name);
 
-}  // namespace content
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "content/ui/ScreenOpener.h"
+#include "game/screens/ScreenOpener.h"
 
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
@@ -11,7 +11,7 @@
 #include "game/screens/WelcomeBackScreen.h"
 #include "eng/ui/Button.h"
 
-namespace content {
+namespace game {
 namespace {
 
 std::string Short(int64_t credits) { return game::NumberHandler::GetString(game::BigInteger(std::to_string(credits))); }
@@ -82,4 +82,4 @@ ScreenOpener& CreateScreenOpener(eng::Scene* scene, std::string name) {
   return opener;
 }
 
-}  // namespace content
+}  // namespace game

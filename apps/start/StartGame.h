@@ -1,0 +1,24 @@
+#pragma once
+// How a program starts the game: the player's program, the level tool, the tests and the
+// benchmarks all boot through here.
+#include <filesystem>
+
+namespace eng {
+class BuildSettings;
+class Engine;
+}  // namespace eng
+
+namespace app {
+
+// Whether the game's services may reach the network (the cross-promotion fetch at start). Tests,
+// benchmarks and tool runs stay offline: their boot sees no promotion service address.
+enum class Network { Offline, Online };
+
+// Starts a game on `engine` as the program does: puts the game-wide statics back to their start
+// values (a process may boot many times), gives the engine its application (identifier from the
+// build settings, data in `dataDir`), registers the scenes and asks for the boot scene, which is
+// built at the end of the next frame.
+void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+               const eng::BuildSettings& build, Network network = Network::Offline);
+
+}  // namespace app
