@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "eng/core/Log.h"
+#include "navigation/NavMeshAccess.h"
 
 namespace eng {
 
@@ -182,7 +183,7 @@ struct NavCrowd::Impl {
   }
 
   dtCrowd* MakeCrowd(int size) const {
-    auto* nav = static_cast<dtNavMesh*>(mesh.NativeHandle());
+    auto* nav = NavMeshAccess::Mesh(mesh);
     dtCrowd* c = dtAllocCrowd();
     if (!c || !c->init(size, kCrowdMaxRadius, nav)) {
       dtFreeCrowd(c);
@@ -277,7 +278,7 @@ struct NavCrowd::Impl {
       o.slot = -1;
       wanted += o.used && o.enabled ? 1 : 0;
     }
-    auto* nav = static_cast<dtNavMesh*>(mesh.NativeHandle());
+    auto* nav = NavMeshAccess::Mesh(mesh);
     if (!nav) return;
     slots = kInitialSlots;
     while (slots < wanted) slots *= 2;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "eng/core/Log.h"
+#include "navigation/NavMeshAccess.h"
 #include "navigation/NavMeshBake.h"
 
 namespace eng {
@@ -128,7 +129,7 @@ bool NavMesh::IsEmpty() const { return impl_->mesh == nullptr; }
 int NavMesh::PolygonCount() const { return impl_->polygons; }
 uint64_t NavMesh::Version() const { return impl_->version; }
 const NavBuildSettings& NavMesh::Settings() const { return impl_->settings; }
-void* NavMesh::NativeHandle() const { return impl_->mesh; }
+dtNavMesh* NavMeshAccess::Mesh(const NavMesh& mesh) { return mesh.impl_->mesh; }
 
 std::optional<Vector3> NavMesh::FindNearest(Vector3 position, Vector3 halfExtents) const {
   float nearest[3];

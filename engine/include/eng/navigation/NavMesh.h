@@ -38,10 +38,9 @@ class NavMesh {
   // Every triangle of the detailed surface, three corners each, for debug drawing and checks.
   std::vector<Vector3> Triangles() const;
 
-  // The underlying mesh object for the navigation module's own sources; null when empty.
-  void* NativeHandle() const;
-
  private:
+  // The navigation module's own sources reach the library's mesh through NavMeshAccess.
+  friend struct NavMeshAccess;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
