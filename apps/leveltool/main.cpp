@@ -1,6 +1,6 @@
 // brackwin-level: the level designers' command-line checks. Everything but starting the game
-// lives in game/tools/LevelCheck; the game is started here because only the program links the
-// content that builds its scenes.
+// lives in LevelCheck beside this file; the game is started here because only the program links
+// the content that builds its scenes.
 #include <algorithm>
 #include <iostream>
 #include <string>
