@@ -100,12 +100,14 @@ void PrintVerify(const VerifyReport& report, std::ostream& out) {
 
 namespace {
 
+// The forms of the command line, after "usage: " (in the errors) or "Usage: " (atop the help,
+// where the manual page's synopsis is read from).
 constexpr const char* kUsage =
-    "usage: brackwin-level check FILE...\n"
-    "       brackwin-level info FILE...\n"
-    "       brackwin-level verify FILE...\n"
-    "       brackwin-level --help\n"
-    "       brackwin-level --version\n";
+    "brackwin-level check FILE...\n"
+    "  or:  brackwin-level info FILE...\n"
+    "  or:  brackwin-level verify FILE...\n"
+    "  or:  brackwin-level --help\n"
+    "  or:  brackwin-level --version\n";
 
 constexpr const char* kHelp =
     "brackwin-level: checks level definitions (JSON) for level designers.\n"
@@ -135,27 +137,27 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && (a == "--help" || a == "-h")) {
-      out << kHelp << '\n' << kUsage;
+      out << "Usage: " << kUsage << '\n' << kHelp;
       return 0;
     } else if (!optionsEnd && a.size() > 1 && a.front() == '-') {
-      err << "brackwin-level: unknown option " << a << "\n" << kUsage;
+      err << "brackwin-level: unknown option " << a << "\nusage: " << kUsage;
       return 2;
     } else {
       words.push_back(a);
     }
   }
   if (words.empty()) {
-    err << "brackwin-level: no command given\n" << kUsage;
+    err << "brackwin-level: no command given\nusage: " << kUsage;
     return 2;
   }
   const std::string command = words.front();
   const std::vector<std::string> files(words.begin() + 1, words.end());
   if (command != "check" && command != "info" && command != "verify") {
-    err << "brackwin-level: unknown command " << command << "\n" << kUsage;
+    err << "brackwin-level: unknown command " << command << "\nusage: " << kUsage;
     return 2;
   }
   if (files.empty()) {
-    err << "brackwin-level: " << command << " needs at least one FILE\n" << kUsage;
+    err << "brackwin-level: " << command << " needs at least one FILE\nusage: " << kUsage;
     return 2;
   }
 
