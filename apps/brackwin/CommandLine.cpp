@@ -29,6 +29,7 @@ std::string HelpText() {
          "  --print-settings     print every stored key as KEY, TYPE and VALUE, then exit\n"
          "  --autoplay           the reference bot plays (with --headless: a bot run)\n"
          "  --runs N             runs the bot plays before quitting (default 12)\n"
+         "  --autoplay-home      after a win the bot presses Home, then Play (default: Next)\n"
          "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
          "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
          "  --open-screen NAME   once the menu is up, open a screen no flow opens; NAME is\n"
@@ -36,6 +37,11 @@ std::string HelpText() {
          "                       (welcome-back shows a sample offline amount)\n"
          "  --screenshot FILE    render --frames frames (default 120) with the virtual clock in\n"
          "                       the window, write the last one to FILE as PNG, then quit\n"
+         "  --screenshot-each-level DIR\n"
+         "                       with the virtual clock in the window, save a picture of each\n"
+         "                       level's chase (a second after the grab) and of the menu after a\n"
+         "                       game over in DIR, printing \"drawn world: WHAT DRAWS TRIANGLES\"\n"
+         "                       for each (the world's draws, the UI left out)\n"
          "  --print-drawn-texts  at the end, print the UI texts drawn in the last frame\n"
          "                       (\"drawn text: TEXT\" a line)\n"
          "  --uncap              do not wait for the display's refresh (no vsync)\n"
@@ -100,6 +106,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file"};
       o.screenshot = v;
+    } else if (a == "--autoplay-home") {
+      o.autoplayHome = true;
+    } else if (a == "--screenshot-each-level") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--screenshot-each-level needs a folder"};
+      o.screenshotEachLevel = v;
     } else if (a == "--print-drawn-texts") {
       o.printDrawnTexts = true;
     } else if (a == "--uncap") {
@@ -118,6 +129,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.screenshot && o.headless) return {std::nullopt, "--screenshot draws in the window; drop --headless"};
+  if (o.screenshotEachLevel && o.headless)
+    return {std::nullopt, "--screenshot-each-level draws in the window; drop --headless"};
   return {o, {}};
 }
 

@@ -18,6 +18,7 @@ struct Options {
   int64_t frames = -1;  // -1: until told to quit
   bool autoplay = false;
   int runs = 12;
+  bool autoplayHome = false;  // after a win the bot goes "Home", then "Play", instead of "Next"
   std::string ads = "grant";  // grant | close | fail | none
   std::optional<std::string> inputScript;
   std::optional<std::string> openScreen;  // a screen to open once the menu is up
@@ -30,6 +31,9 @@ struct Options {
   // display's rate in the window, and is 1 for a screenshot.
   std::optional<float> renderScale;
   bool printDrawnTexts = false;           // the UI texts of the last frame, at the end
+  // A picture of each level's chase (and of the menu after a game over) in this folder, with the
+  // virtual clock; each saved frame's world draws are printed.
+  std::optional<std::string> screenshotEachLevel;
 };
 
 struct ParseResult {

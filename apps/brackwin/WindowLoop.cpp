@@ -117,10 +117,11 @@ WindowLoop::WindowLoop(const LoopSetup& setup)
       window_(setup.window),
       stop_(setup.stop),
       screenshotRun_(setup.opt.screenshot.has_value()),
+      picturesRun_(screenshotRun_ || setup.opt.screenshotEachLevel.has_value()),
       frameCount_(screenshotRun_ ? (setup.opt.frames >= 0 ? setup.opt.frames : kScreenshotFrames) : setup.opt.frames),
       // A browser page's frames come from its display refresh: nothing to pace there, and the
       // wait for the display falls between two frames, outside both.
-      pacer_(screenshotRun_ || setup.opt.uncap || setup.window.vsync() || !eng::Window::RunsOwnLoop()
+      pacer_(picturesRun_ || setup.opt.uncap || setup.window.vsync() || !eng::Window::RunsOwnLoop()
                  ? 0.0
                  : 1.0 / setup.window.refreshRate(),
              setup.window.vsync() && eng::Window::RunsOwnLoop()) {}
@@ -129,7 +130,7 @@ WindowLoop::~WindowLoop() { Finish(); }
 
 bool WindowLoop::Start() {
   // A screenshot run is a tool and leaves nothing behind: no program cache.
-  if (!screenshotRun_) WarmProgramCache(window_);
+  if (!picturesRun_) WarmProgramCache(window_);
   if (!renderer_.Init(kDialect)) {
     std::cerr << "brackwin: the renderer cannot start on this OpenGL driver\n";
     return false;
@@ -143,7 +144,7 @@ bool WindowLoop::Start() {
   renderer_.SetFinishEachFrame(opt_.stats);  // so the draw time holds the GPU's work too
   // A screenshot is drawn at full size unless asked otherwise, so it stays the same picture on
   // any machine; the window adapts unless the scale is fixed.
-  quality_ = std::make_unique<RenderQuality>(renderer_, !screenshotRun_ && !opt_.renderScale,
+  quality_ = std::make_unique<RenderQuality>(renderer_, !picturesRun_ && !opt_.renderScale,
                                              opt_.renderScale.value_or(1.f), 1000.0 / window_.refreshRate());
   eng::RenderSystem::Attach(engine_, &renderer_);
   OpenSound();
@@ -152,13 +153,14 @@ bool WindowLoop::Start() {
   input_.onScreenshot = [this] { screenshotWanted_ = true; };
   input_.onFocus = [this](bool focused) { OnFocus(focused); };
   if (opt_.stats) stats_.Follow();
+  if (opt_.screenshotEachLevel) levelShots_ = std::make_unique<LevelShots>(*opt_.screenshotEachLevel);
   lastFrameAt_ = eng::Window::Seconds();
   return true;
 }
 
 // A screenshot run is silent: it is a tool, and runs where nobody listens.
 void WindowLoop::OpenSound() {
-  if (screenshotRun_) return;
+  if (picturesRun_) return;
   auto sdlMixer = std::make_unique<eng::SdlAudioMixer>();
   if (!sdlMixer->Open()) return;
   mixer_ = sdlMixer.get();
@@ -182,7 +184,7 @@ void WindowLoop::HandleEvents() {
     // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
     using K = eng::WindowEvent::Kind;
     const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
-    if (!(screenshotRun_ && away)) input_.Handle(e);
+    if (!(picturesRun_ && away)) input_.Handle(e);
   }
 }
 
@@ -208,6 +210,7 @@ bool WindowLoop::Frame() {
   ++frames_;
 
   if (opt_.stats) stats_.Add(eng::Window::Seconds(), renderer_.stats().drawMs / 1000.0, renderer_.stats());
+  if (levelShots_) levelShots_->AfterFrame(renderer_, size.width, size.height);
   if (screenshotWanted_) {
     screenshotWanted_ = false;
     std::filesystem::path p = ScreenshotPath(dataDir_);

@@ -18,6 +18,7 @@
 
 #include "apps/brackwin/CommandLine.h"
 #include "apps/brackwin/FrameStats.h"
+#include "apps/brackwin/LevelShots.h"
 #include "eng/core/Engine.h"
 #include "eng/platform/SdlInput.h"
 #include "eng/platform/Window.h"
@@ -112,11 +113,15 @@ class WindowLoop {
   const std::atomic<bool>& stop_;
 
   const bool screenshotRun_;
+  // A screenshot run or one saving each level's picture: a tool's run that plays on whatever the
+  // desktop does (focus, pacing) and keeps nothing.
+  const bool picturesRun_;
   const int64_t frameCount_;
   eng::Renderer renderer_;
   std::unique_ptr<RenderQuality> quality_;
   FramePacer pacer_;
   FrameStats stats_;
+  std::unique_ptr<LevelShots> levelShots_;
   eng::SdlAudioMixer* mixer_ = nullptr;  // owned by the audio system once opened
   int rumble_ = -1;
   bool started_ = false;

@@ -324,8 +324,10 @@ int main(int argc, char** argv) {
     eng::WindowConfig wc;
     wc.appId = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
     wc.fullscreen = opt.fullscreen;
-    wc.vsync = !opt.uncap && !opt.screenshot;  // a screenshot run waits for nothing
-    wc.allowOffscreen = opt.screenshot.has_value();  // nobody needs to see a screenshot run
+    // A screenshot run waits for nothing, and nobody needs to see it.
+    const bool pictures = opt.screenshot || opt.screenshotEachLevel;
+    wc.vsync = !opt.uncap && !pictures;
+    wc.allowOffscreen = pictures;
     if (!window.Open(wc)) {
       std::cerr << "brackwin: cannot open the window (" << window.error()
                 << "); --headless runs the game without one\n";
@@ -341,7 +343,7 @@ int main(int argc, char** argv) {
 
   eng::EngineConfig config;
   // The window plays on the real clock; headless and screenshot runs repeat to the frame.
-  config.virtualClock = !windowed || opt.screenshot.has_value();
+  config.virtualClock = !windowed || opt.screenshot || opt.screenshotEachLevel;
   config.seed = opt.seed;
   if (windowed) {
     config.screenWidth = window.drawableSize().width;
@@ -353,7 +355,7 @@ int main(int argc, char** argv) {
     // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
     // screenshots are tools and checks, and must not depend on a service or its reply.
     const app::Network network =
-        windowed && !opt.screenshot ? app::Network::Online : app::Network::Offline;
+        windowed && !opt.screenshot && !opt.screenshotEachLevel ? app::Network::Online : app::Network::Offline;
     app::StartGame(engine, contentDir, dataDir, *build.settings, network);
     engine.Frame();  // the boot scene is built at the end of the first frame
 
@@ -370,6 +372,7 @@ int main(int argc, char** argv) {
       auto& bot = eng::GameObject::Create("ReferenceBot", &persistent).AddComponent<game::ReferenceBot>();
       bot.runsWanted = opt.runs;
       bot.takeContinue = opt.ads == "grant";
+      bot.homeAfterWin = opt.autoplayHome;
       bot.onRun = [&](const game::BotRun& run, int k) {
         (run.won ? won : lost) += 1;
         std::printf("run %d level %d %s in %.1f s, resident %.2f MB\n", k, run.levelNumber, run.won ? "won" : "lost",

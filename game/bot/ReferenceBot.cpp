@@ -82,7 +82,7 @@ void ReferenceBot::Update() {
         return;
       }
     }
-    if (now - lastPress_ > kPressInterval && press(runs.back().won ? "Next" : "Retry")) {
+    if (now - lastPress_ > kPressInterval && press(!runs.back().won ? "Retry" : homeAfterWin ? "Home" : "Next")) {
       lastPress_ = now;
       gameOverSeen_ = false;
       runStart_ = -1;
@@ -91,9 +91,12 @@ void ReferenceBot::Update() {
   }
 
   if (ScreenAccepting(menu)) {
-    if (now - lastPress_ > kPressInterval && press("Play")) lastPress_ = now;
+    // A person takes the menu in for a moment before pressing "Play".
+    if (menuSince_ < 0) menuSince_ = now;
+    if (now - menuSince_ > kPressInterval && now - lastPress_ > kPressInterval && press("Play")) lastPress_ = now;
     return;
   }
+  menuSince_ = -1;
 
   if (takeContinue && Visible("Reward") && now - lastPress_ > kPressInterval) {
     if (press("Reward")) lastPress_ = now;

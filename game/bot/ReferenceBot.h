@@ -33,6 +33,7 @@ class ReferenceBot : public eng::Component {
   int runsWanted = 12;
   bool takeContinue = true;          // press "Reward" when the continue offer shows
   bool standStillAfterGrab = false;  // for runs meant to be lost: wait after the grab
+  bool homeAfterWin = false;         // "Home" (then "Play" on the menu) instead of "Next"
   ButtonPresser press = PressButtonInScreens;
   std::function<void(const BotRun&, int runIndex)> onRun;  // after each finished run
   std::vector<BotRun> runs;
@@ -55,6 +56,7 @@ class ReferenceBot : public eng::Component {
   int unplayableSeen_ = 0;  // the lifecycle's count of unplayable levels at the last run
   bool gameOverSeen_ = false;
   float lastPress_ = -10;
+  float menuSince_ = -1;
 };
 
 }  // namespace game

@@ -816,6 +816,7 @@ void Renderer::Impl::Render(int w, int h) {
   const auto start = std::chrono::steady_clock::now();
   lap = start;
   stats.drawCalls = stats.triangles = stats.meshRenderers = stats.particles = stats.uiQuads = stats.blobShadows = 0;
+  stats.worldDraws = stats.worldTriangles = 0;
   stats.shadowMode = shadowMode;
   stats.skyMs = stats.shadowMs = stats.sceneMs = stats.particleMs = stats.uiMs = stats.upscaleMs = 0;
   GLint target = 0;
@@ -886,7 +887,9 @@ void Renderer::Impl::Render(int w, int h) {
     DrawOpaque();
     if (blobs) DrawBlobShadows(*world, *cam, viewProj, frustum, light->shadowStrength());
     stats.sceneMs = Lap();
+    const int drawsBeforeSky = stats.drawCalls, trianglesBeforeSky = stats.triangles;
     if (cam->clearFlags() == CameraClear::SkyGradient && SkyShows(*cam, viewProj)) DrawSky(*cam, viewProj);
+    const int skyDraws = stats.drawCalls - drawsBeforeSky, skyTriangles = stats.triangles - trianglesBeforeSky;
     stats.skyMs = Lap();
     if (!transparent.empty()) {
       glUseProgram(meshProgram);
@@ -902,6 +905,8 @@ void Renderer::Impl::Render(int w, int h) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     stats.sceneMs += Lap();
+    stats.worldDraws = stats.drawCalls - skyDraws;
+    stats.worldTriangles = stats.triangles - skyTriangles;
     DrawParticles(*cam, viewProj);
     stats.particleMs = Lap();
     if (offscreen) {

@@ -30,6 +30,10 @@ struct RenderStats {
   double averageDrawMs = 0;  // over the last 60 frames
   int drawCalls = 0;
   int triangles = 0;
+  // Of those, the world's meshes (the shadow map's and the scene's, opaque and blended): no sky,
+  // particles or UI. 0 when there is no camera to draw the world with.
+  int worldDraws = 0;
+  int worldTriangles = 0;
   int meshRenderers = 0;  // drawn this frame (after culling)
   int particles = 0;
   int uiQuads = 0;
