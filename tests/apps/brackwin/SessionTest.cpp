@@ -54,7 +54,7 @@ struct Session {
 
 Session RunProgram(const std::string& args) {
   Session r;
-  const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/app/lsan.supp " +
+  const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/lsan.supp " +
                           DisplayPrefix() + BRACKWIN_BIN + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
