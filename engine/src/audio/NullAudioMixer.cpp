@@ -1,10 +1,17 @@
 #include "audio/NullAudioMixer.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void NullAudioMixer::Submit(const std::vector<AudioVoice>& voices) {
   voices_ = voices;
-  for (const AudioVoice& v : voices_) seen_.insert(v.voiceId);
+  const uint64_t before = newestSeen_;
+  for (const AudioVoice& v : voices_) {
+    if (v.voiceId <= before) continue;
+    ++startedVoices_;
+    newestSeen_ = std::max(newestSeen_, v.voiceId);
+  }
   ++submissions_;
 }
 

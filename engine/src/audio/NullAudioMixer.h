@@ -1,7 +1,6 @@
 #pragma once
 // The mixer of headless runs: nothing is heard, but what would play is kept for inspection.
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "eng/audio/AudioMixer.h"
@@ -18,13 +17,16 @@ class NullAudioMixer final : public AudioMixer {
   const AudioVoice* FindClipVoice(uint64_t sourceId) const;
   // Voices of a source in the last submission, one-shots included.
   int VoiceCount(uint64_t sourceId) const;
-  // Distinct voice ids ever submitted: how many times something started sounding.
-  int64_t startedVoices() const { return static_cast<int64_t>(seen_.size()); }
+  // Distinct voice ids ever submitted: how many times something started sounding. Voice ids only
+  // grow, so a voice is new when its id is past every id seen before: nothing is kept per voice,
+  // and hours of play cost no memory.
+  int64_t startedVoices() const { return startedVoices_; }
   int64_t submissions() const { return submissions_; }
 
  private:
   std::vector<AudioVoice> voices_;
-  std::unordered_set<uint64_t> seen_;
+  int64_t startedVoices_ = 0;
+  uint64_t newestSeen_ = 0;  // voice ids start at 1
   int64_t submissions_ = 0;
 };
 
