@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/audio/NullAudioMixer.h"
+#include "audio/NullAudioMixer.h"
 
 namespace {
 
