@@ -45,6 +45,9 @@ std::string HelpText() {
          "  --print-drawn-texts  at the end, print the UI texts drawn in the last frame\n"
          "                       (\"drawn text: TEXT\" a line)\n"
          "  --uncap              do not wait for the display's refresh (no vsync)\n"
+         "  --window-size WxH    the window's size at start, in points (default 540x960)\n"
+         "  --print-buttons      at the end, print each button a finger can reach in the last\n"
+         "                       frame (\"button: NAME X Y W H\", pixels from the bottom-left)\n"
          "  --fullscreen         start fullscreen (F11 toggles it)\n"
          "  --stats              log frames per second, draw time, the passes' times and the\n"
          "                       render scale once a second\n"
@@ -115,6 +118,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.printDrawnTexts = true;
     } else if (a == "--uncap") {
       o.uncap = true;
+    } else if (a == "--window-size") {
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+          !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > 16384 || o.windowHeight > 16384)
+        return {std::nullopt, "--window-size needs WIDTHxHEIGHT, each from 64 to 16384"};
+    } else if (a == "--print-buttons") {
+      o.printButtons = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--stats") {

@@ -26,6 +26,8 @@ struct Options {
   std::optional<std::string> screenshot;  // render, write the last frame there as PNG, quit
   bool uncap = false;                     // no vsync: as many frames as the machine makes
   bool fullscreen = false;
+  int windowWidth = 540, windowHeight = 960;  // the window's size in points at start
+  bool printButtons = false;  // at the end, the buttons a finger can reach and their rectangles
   bool stats = false;                     // frame rate and draw time in the log, once a second
   // The world's resolution as a fraction of the window's (0.25..1); unset: it adapts to hold the
   // display's rate in the window, and is 1 for a screenshot.

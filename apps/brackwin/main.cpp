@@ -30,7 +30,9 @@
 #include "eng/platform/SdlInput.h"
 #include "eng/platform/Window.h"
 #include "eng/settings/StoredSettings.h"
+#include "eng/ui/Button.h"
 #include "eng/ui/InputField.h"
+#include "eng/ui/RectTransform.h"
 #include "eng/ui/Text.h"
 #include "eng/ui/UIDrawList.h"
 #include "eng/ui/UIEventSystem.h"
@@ -157,6 +159,18 @@ std::vector<std::string> DrawnTexts(const eng::Engine& engine) {
     out.push_back(text);
   }
   return out;
+}
+
+// Every button a finger can reach in the last frame: live, and the topmost target at its centre.
+void PrintButtons() {
+  eng::UIEventSystem& ui = eng::UIEventSystem::Get();
+  for (eng::Button* b : eng::Engine::Get().FindObjectsOfType<eng::Button>()) {
+    if (!b->isActiveAndEnabled()) continue;
+    const eng::Rect r = eng::RectTransform::FrameOf(b->transform()).ScreenRect();
+    if (ui.PressTargetAt(r.center()) != b) continue;
+    std::printf("button: %s %.1f %.1f %.1f %.1f\n", b->name().c_str(), r.x, r.y, r.width, r.height);
+  }
+  std::fflush(stdout);
 }
 
 void PrintDrawnTexts(const eng::Engine& engine) {
@@ -324,6 +338,8 @@ int main(int argc, char** argv) {
     eng::WindowConfig wc;
     wc.appId = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
     wc.fullscreen = opt.fullscreen;
+    wc.width = opt.windowWidth;
+    wc.height = opt.windowHeight;
     // A screenshot run waits for nothing, and nobody needs to see it.
     const bool pictures = opt.screenshot || opt.screenshotEachLevel;
     wc.vsync = !opt.uncap && !pictures;
@@ -392,6 +408,7 @@ int main(int argc, char** argv) {
     else RunHeadless(run);
 
     if (opt.printDrawnTexts) PrintDrawnTexts(engine);
+    if (opt.printButtons) PrintButtons();
     if (opt.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won + lost, won, lost);
     engine.Quit();
     if (!engine.app().settings().Save()) rc = 1;

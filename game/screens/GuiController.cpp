@@ -43,6 +43,9 @@ void GuiController::FitCanvas() {
   float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   if (w <= 0 || ref.x <= 0) return;
   scaler->SetMatchWidthOrHeight(h / w < ref.y / ref.x ? 1.f : 0.f);
+  // And it stays whole when the window changes (fullscreen, a drag, a turn to landscape): in a
+  // landscape window the portrait layout stands in the middle, the world fills the sides.
+  scaler->SetFitWhole(true);
 }
 
 }  // namespace game

@@ -19,7 +19,9 @@ class GuiController : public eng::Component {
   static eng::Canvas* GetGuiCam();
 
   void Awake() override;
-  // Chooses the canvas scaler's match for the current screen shape.
+  // Chooses the canvas scaler's match for the current screen shape, and has the scaler keep the
+  // whole layout on the screen (pillar-boxed when the screen is squatter than the layout) through
+  // every later change of the screen's size.
   void FitCanvas();
   void Reset() { isEnabled = false; }
   void InitGame() { isEnabled = true; }

@@ -19,12 +19,16 @@ float Canvas::scaleFactor() const {
   return s->ScaleFactorFor(screenSize());
 }
 
-Vector2 Canvas::size() const { return screenSize() / scaleFactor(); }
+Vector2 Canvas::size() const {
+  const CanvasScaler* s = gameObject().GetComponent<CanvasScaler>();
+  if (!s || !s->enabled()) return screenSize();
+  return s->CanvasSizeFor(screenSize());
+}
 
 RectFrame Canvas::RootFrame() const {
   float k = scaleFactor();
   Vector2 screen = screenSize();
-  Vector2 units = screen / k;
+  Vector2 units = size();
   RectFrame f;
   f.origin = screen * 0.5f;
   f.scale = {k, k};
@@ -38,8 +42,15 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-Vector2 Canvas::ScreenToCanvas(Vector2 screen) const { return screen / scaleFactor(); }
-Vector2 Canvas::CanvasToScreen(Vector2 canvas) const { return canvas * scaleFactor(); }
+// A pillar-boxed canvas begins where its left bar ends.
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+  const float k = scaleFactor();
+  return (screen - (screenSize() - size() * k) * 0.5f) / k;
+}
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
+  const float k = scaleFactor();
+  return canvas * k + (screenSize() - size() * k) * 0.5f;
+}
 
 bool Canvas::LayoutOutdated() const { return screenSize() != laidOutScreen_ || scaleFactor() != laidOutScale_; }
 

@@ -1,5 +1,6 @@
 #include "eng/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -11,9 +12,16 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   if (!(screen.x > 0) || !(screen.y > 0) || !(reference_.x > 0) || !(reference_.y > 0)) return 1.f;
   // A plain average of the ratios would favour growth over shrinking; in log space a screen
   // twice as wide and half as high comes out at 1.
+  if (fitWhole_) return std::min(screen.x / reference_.x, screen.y / reference_.y);
   float logW = std::log2(screen.x / reference_.x);
   float logH = std::log2(screen.y / reference_.y);
   return std::exp2(logW + (logH - logW) * match_);
+}
+
+Vector2 CanvasScaler::CanvasSizeFor(Vector2 screen) const {
+  const Vector2 units = screen / ScaleFactorFor(screen);
+  if (!fitWhole_ || mode_ != CanvasScaleMode::ScaleWithScreenSize || !(reference_.y > 0)) return units;
+  return {std::min(units.x, units.y * reference_.x / reference_.y), units.y};
 }
 
 }  // namespace eng

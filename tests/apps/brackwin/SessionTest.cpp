@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -175,6 +176,105 @@ TEST(AppSession, TheMenuAfterHomeDrawsTheNextLevelBehindIt) {
   ExpectAWorld(kept / "level_01.png", run.drawn[0]);
   ExpectAWorld(kept / "menu-1.png", run.drawn[1]);
   ExpectAWorld(kept / "level_02.png", run.drawn[2]);
+}
+
+// ---- the canvas at every window size ----------------------------------------------------------
+
+struct Button {
+  std::string name;
+  float x = 0, y = 0, w = 0, h = 0;  // pixels from the bottom-left
+};
+
+std::vector<Button> Buttons(const std::string& out) {
+  std::vector<Button> all;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("button: ", 0) != 0) continue;
+    std::istringstream words(line.substr(8));
+    Button b;
+    if (words >> b.name >> b.x >> b.y >> b.w >> b.h) all.push_back(b);
+  }
+  return all;
+}
+
+bool DrewText(const std::string& out, const std::string& text) {
+  return out.find("drawn text: " + text + "\n") != std::string::npos;
+}
+
+// A display as large as the largest window, whatever display the tests run under.
+std::string LargeDisplay() {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) return "xvfb-run -a -s '-screen 0 2000x1200x24' ";
+  return "SDL_VIDEODRIVER=offscreen ";
+}
+
+Session Shoot(const std::string& args) {
+  Session r;
+  const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/lsan.supp " +
+                          LargeDisplay() + BRACKWIN_BIN + " --print-buttons --print-drawn-texts " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void ExpectInside(const std::vector<Button>& buttons, int width, int height, const std::string& what) {
+  for (const Button& b : buttons) {
+    EXPECT_GE(b.x, 0) << what << ": " << b.name;
+    EXPECT_GE(b.y, 0) << what << ": " << b.name;
+    EXPECT_LE(b.x + b.w, width + 0.5f) << what << ": " << b.name;
+    EXPECT_LE(b.y + b.h, height + 0.5f) << what << ": " << b.name;
+  }
+}
+
+// Portrait, landscape and a large landscape window: the whole portrait layout shows (in the
+// middle, the world filling the sides, in a landscape one), every button lies inside the window,
+// and a touch at the centre of "Play" presses it.
+TEST(AppWindowSizes, TheLayoutFitsEveryWindowAndATouchOnPlayPressesIt) {
+  const std::filesystem::path kept = KeptFolder("sizes");
+  testing_support::TempDir data;
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{540, 960}, Size{960, 540}, Size{1920, 1080}}) {
+    const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
+    SCOPED_TRACE(tag);
+    const std::string common = " --window-size " + tag + " --data-dir " + data.File(tag);
+    const Session menu = Shoot("--frames 120 --screenshot " + (kept / ("menu-" + tag + ".png")).string() + common);
+    ASSERT_EQ(menu.code, 0) << menu.out;
+    Picture pic;
+    ASSERT_TRUE(pic.Load(kept / ("menu-" + tag + ".png")));
+    EXPECT_EQ(pic.width, size.w);
+    EXPECT_EQ(pic.height, size.h);
+    const std::vector<Button> onMenu = Buttons(menu.out);
+    ExpectInside(onMenu, size.w, size.h, "the menu");
+    const auto play = std::find_if(onMenu.begin(), onMenu.end(), [](const Button& b) { return b.name == "Play"; });
+    ASSERT_NE(play, onMenu.end()) << menu.out;
+    for (const char* name : {"Settings", "LoadLevel"})
+      EXPECT_TRUE(std::any_of(onMenu.begin(), onMenu.end(), [&](const Button& b) { return b.name == name; }))
+          << name << "\n" << menu.out;
+    // The whole layout at one scale: in a landscape window it is as tall as the window and as
+    // wide as its portrait shape, centred.
+    const float scale = std::min(size.w / 1080.f, size.h / 1920.f);
+    EXPECT_NEAR(play->w, 640 * scale, 2) << "Play at the layout's scale";
+    EXPECT_NEAR(play->x + play->w / 2, size.w / 2.f, 2) << "Play in the middle";
+
+    // A finger on Play's centre: the menu goes and the run starts.
+    std::ofstream(data.File(tag + ".txt")) << "0.5 touch " << play->x + play->w / 2 << " " << play->y + play->h / 2
+                                           << " down\n0.55 touch " << play->x + play->w / 2 << " "
+                                           << play->y + play->h / 2 << " up\n";
+    const Session run = Shoot("--frames 200 --screenshot " + (kept / ("run-" + tag + ".png")).string() +
+                              " --input-script " + data.File(tag + ".txt") + common);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(DrewText(run.out, "Level : 1")) << "the run's caption\n" << run.out;
+    EXPECT_FALSE(DrewText(run.out, "PLAY") || DrewText(run.out, "Play")) << "the menu closed\n" << run.out;
+    const std::vector<Button> onRun = Buttons(run.out);
+    EXPECT_FALSE(onRun.empty()) << run.out;
+    ExpectInside(onRun, size.w, size.h, "the run");
+  }
 }
 
 }  // namespace

@@ -165,3 +165,36 @@ TEST_F(RectTransformLayout, ScreenPointsConvertToTheElementsOwnSpace) {
   EXPECT_FALSE(rt.ScreenPointToLocal({50, 50}).has_value()) << "no extent, no local point";
   EXPECT_EQ(rt.canvas(), canvas);
 }
+
+// Fitting the whole layout: a window that turns landscape, goes fullscreen or is dragged keeps
+// every element of the portrait layout on the screen, pillar-boxed in the middle when the screen
+// is squatter than the layout; a touch maps to the same element either way.
+TEST_F(RectTransformLayout, AWholeFitRefitsAtEveryScreenSizeAndPillarBoxesLandscape) {
+  scaler->SetFitWhole(true);
+  RectTransform& corner = RectTransform::Create("TopRight", canvas->transform());
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetPivot({1, 1});
+  corner.SetSizeDelta({100, 100});
+  struct Case {
+    int w, h;
+    float scale;
+    float width;  // the canvas's width in its units
+  };
+  for (const Case c : {Case{540, 960, 0.5f, 1080}, Case{960, 540, 540.f / 1920.f, 1080}, Case{1920, 1080, 1080.f / 1920.f, 1080},
+                       Case{1080, 2340, 1, 1080}, Case{1440, 1920, 1, 1080}}) {
+    engine.SetScreenSize(c.w, c.h);
+    engine.Frame();
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+    EXPECT_NEAR(canvas->size().x, c.width, 1e-2f);
+    EXPECT_NEAR(canvas->size().y, c.h / c.scale, 1e-2f) << "as tall as the screen";
+    const eng::Rect r = corner.screenRect();
+    const float bar = (c.w - c.width * c.scale) / 2;
+    EXPECT_NEAR(r.x + r.width, c.w - bar, 0.05f) << "at the layout's right edge, inside the screen";
+    EXPECT_NEAR(r.y + r.height, c.h, 0.05f);
+    EXPECT_NEAR(r.width, 100 * c.scale, 1e-3f);
+    const eng::Vector2 inCanvas = canvas->ScreenToCanvas(r.center());
+    EXPECT_NEAR(inCanvas.x, c.width - 50, 0.05f) << "a touch there is in the element";
+    EXPECT_NEAR(canvas->CanvasToScreen(inCanvas).x, r.center().x, 0.05f);
+  }
+}
