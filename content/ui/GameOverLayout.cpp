@@ -10,6 +10,7 @@ namespace {
 struct Card {
   eng::RectTransform* root;
   eng::RectTransform* banner;
+  eng::Text* text;
 };
 
 Card MakeCard(eng::Transform& parent, const std::string& prefix, eng::Color accent, const std::string& title,
@@ -18,11 +19,11 @@ Card MakeCard(eng::Transform& parent, const std::string& prefix, eng::Color acce
   eng::RectTransform& root = Element(prefix + "Panel", parent, {kCenter, {0, 0}, {900, 900}});
   eng::Transform& r = root.transform();
   Panel(prefix + "Card", r, {kCenter, {0, -20}, {860, 800}}, kCream, 70, true);
-  Label(prefix + "Text", r, {kCenter, {0, -200}, {760, 140}}, text, 54, kInk, eng::TextAnchor::MiddleCenter, false);
+  eng::Text& line = Label(prefix + "Text", r, {kCenter, {0, -200}, {760, 140}}, text, 54, kInk, eng::TextAnchor::MiddleCenter, false);
   eng::RectTransform& banner = Element(prefix + "Banner", r, {kCenter, {0, 380}, {800, 180}});
   Panel("Ribbon", banner.transform(), {kCenter, {0, 0}, {780, 160}}, accent, 60);
   Label("Title", banner.transform(), {kCenter, {0, 4}, {720, 130}}, title, 84, kWhite);
-  return {&root, &banner};
+  return {&root, &banner, &line};
 }
 
 }  // namespace
@@ -65,6 +66,7 @@ game::GameOverScreen& BuildGameOverScreen(eng::Transform& uiRoot) {
   over.levelWinBase = eng::Ref<eng::GameObject>(win.root->gameObject());
   over.levelFailBase = eng::Ref<eng::GameObject>(fail.root->gameObject());
   over.levelNo = eng::Ref<eng::Text>(level);
+  over.failCaption = eng::Ref<eng::Text>(*fail.text);
   over.winGO = {eng::Ref<eng::Transform>(win.banner->transform()), eng::Ref<eng::Transform>(stars.transform())};
   over.failGO = {eng::Ref<eng::Transform>(fail.banner->transform()), eng::Ref<eng::Transform>(mark.transform())};
   return over;

@@ -30,6 +30,8 @@ eng::Slider& TurnSlider(eng::Transform& parent, const Place& at) {
   slider.SetTargetGraphic(&handle);
   slider.SetFillRect(&fill);
   slider.SetHandleRect(handle.rectTransform());
+  // The slider stretches the knob over the slide area's height: the size beyond it keeps it round.
+  handle.rectTransform()->SetSizeDelta({at.size.y * 1.5f, at.size.y * 0.5f});
   slider.SetWholeNumbers(true);
   slider.SetMaxValue(720);
   slider.SetMinValue(90);

@@ -34,6 +34,8 @@ eng::Slider& Switch(eng::Transform& parent, const Place& at) {
   slider.SetTargetGraphic(&handle);
   slider.SetFillRect(&fill);
   slider.SetHandleRect(handle.rectTransform());
+  // The slider stretches the knob over the slide area's height: the size beyond it keeps it round.
+  handle.rectTransform()->SetSizeDelta({knob, knob - at.size.y});
   slider.SetWholeNumbers(true);
   slider.SetMinValue(0);
   slider.SetMaxValue(1);

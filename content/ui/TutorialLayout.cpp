@@ -1,9 +1,11 @@
-// The first-level tutorial over the gameplay screen: three step cards near the bottom of the
-// screen, clear of the runner, that teach the drag-to-steer joystick, the grab and the run to
-// the helicopter. Only the first card has a button; while it shows, a light blocker keeps the
-// run from starting until the player has read it. The other cards let every touch through to
-// the joystick. A hand follows the pointer over the cards (Q hides it, D and A step its
-// caption), drawn last and catching nothing, so it never takes a tap meant for a card.
+// The first-level tutorial over the gameplay screen: three step cards high on the screen, under
+// the heads-up bar and ahead of the runner, where the chase is not (chasers come from behind him,
+// in the lower part of the view), that teach the drag-to-steer joystick, the grab and the run to
+// the helicopter. Only the first card has a button; while it shows, a light blocker dims the run,
+// and it goes by itself after a few seconds for a player who simply starts dragging. The other
+// cards let every touch through to the joystick. A hand that follows the pointer (for recording
+// the game; Q shows it, D and A step its caption) is off in the shipped game, whose D, S, W and A
+// steer; it catches nothing, so it never takes a tap meant for a card.
 #include "content/ui/TutorialLayout.h"
 
 #include "content/ui/UiKit.h"
@@ -22,7 +24,8 @@ using namespace palette;
 game::TutorialState& StepCard(const std::string& name, eng::Transform& content, eng::Color accent,
                               const std::string& title, const std::string& text, float tutTime) {
   eng::RectTransform& step = Stretched(name, content);
-  eng::RectTransform& card = Element("Card", step.transform(), {kBottom, {0, 520}, {940, 420}});
+  eng::RectTransform& card = Element("Card", step.transform(), {kTop, {0, -440}, {940, 420}});
+  card.transform().SetLocalScale({0.75f, 0.75f, 1});
   eng::Transform& c = card.transform();
   Panel("CardPanel", c, {kCenter, {0, 0}, {920, 400}}, kCream, 60);
   Panel("CardRibbon", c, {kCenter, {0, 190}, {620, 120}}, accent, 50);
@@ -42,7 +45,7 @@ void PointingHand(eng::Transform& content) {
   constexpr float kSize = 170;
   eng::Image& hand = Art("HandImage", holder.transform(), {kCenter, {0, 0}, {kSize, kSize}, {0.22f, 0.86f}}, Hand(kSize, false));
   game::HandUIMove& move = root.gameObject().AddComponent<game::HandUIMove>();
-  move.isEnabled = true;
+  move.isEnabled = false;
   move.handTrans = eng::Ref<eng::RectTransform>(*hand.rectTransform());
   move.handSprites = {hand.sprite(), eng::Sprite{"", Hand(kSize, true), {0, 0, 1, 1}}};
   for (const char* caption : {"DRAG TO STEER", "TAP", "GRAB HER!", "RUN!"}) {
@@ -62,9 +65,9 @@ game::TutorialScreen& BuildTutorialScreen(eng::Transform& uiRoot) {
   blocker.gameObject().SetActive(false);
   tutorial.inputBlocker = eng::Ref<eng::GameObject>(blocker.gameObject());
 
-  // Step 1 waits for its button: the first thing the player does is read how to steer.
+  // Step 1 ends with its button, or after 6 s for a player who just starts to drag.
   game::TutorialState& steer =
-      StepCard("Tutorial1", content, kSky, "STEER", "Hold anywhere and drag your finger to run that way.", 0);
+      StepCard("Tutorial1", content, kSky, "STEER", "Hold anywhere and drag your finger to run that way.", 6);
   eng::Transform& s1 = *steer.transform().GetChild(0);
   Art("StickRing", s1, {kCenter, {-300, 10}, {190, 190}}, Ring(190, 16), kSkyDeep);
   eng::Image& knob = Art("StickKnob", s1, {kCenter, {-270, 30}, {100, 100}}, Disc(100), kSky);

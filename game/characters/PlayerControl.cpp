@@ -16,6 +16,7 @@
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
 #include "game/flow/EventBroker.h"
+#include "game/level/TrackProps.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
 #include "game/level/LevelManager.h"
@@ -179,6 +180,10 @@ void PlayerControl::CrashTest(const eng::GameObject& other) {
   if (isCrashed || other.layer() != kCrashLayer) return;
   OnCrash();
   obstacleCrash_ = isCrashed;
+  if (obstacleCrash_) {
+    const TrackProps* prop = other.GetComponentInParent<TrackProps>();
+    crashedInto_ = prop && !prop->propId.empty() ? prop->propId : other.name();
+  }
 }
 
 void PlayerControl::StartGrab(GirlCharacter& girl) {
@@ -244,6 +249,7 @@ void PlayerControl::OnCrash() {
   if (isCrashed || isEscaped) return;
   eng::Log::Info("On Crash", &gameObject());
   isCrashed = true;
+  crashedInto_.clear();
   if (GirlCharacter* girl = currGirlChar.get()) girl->OnCrashDetect();
   SetUserControl(false, thisControl && thisControl->isCharPickedUp);
   if (eng::Rigidbody* body = mainBody.get()) body->SetIsKinematic(true);

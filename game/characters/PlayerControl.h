@@ -117,6 +117,10 @@ class PlayerControl : public eng::Component {
   bool isLiftComplete() const { return liftComplete_; }
   // The crash was a fall off the course (the continue then puts him back where he last stood).
   bool isFallCrash() const { return fallCrash_; }
+  // What the last crash was: "" for a chaser's catch, else the prop id of the crash-layer part he
+  // ran into (its prop's, or the part's own name without one); a fall off the course leaves it
+  // empty and sets isFallCrash().
+  const std::string& crashedInto() const { return crashedInto_; }
   // The outcome handed to the game director (true for a win); none while the run goes on.
   std::optional<bool> reportedOutcome() const { return reportedOutcome_; }
 
@@ -131,6 +135,7 @@ class PlayerControl : public eng::Component {
   bool liftComplete_ = false;
   bool fallCrash_ = false;
   bool obstacleCrash_ = false;  // the crash was a contact with a crash-layer part
+  std::string crashedInto_;
   std::optional<bool> reportedOutcome_;
   // Where he stood on the ground over the last second of physics steps, oldest first from
   // groundedHead_: a continue after a fall or an obstacle puts him back where he stood a second

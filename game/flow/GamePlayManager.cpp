@@ -121,8 +121,20 @@ bool GamePlayManager::InitializeLevel(bool _isAutoStart, int _levelNo) {
   return true;
 }
 
+eng::Routine GamePlayManager::CompleteLevelLoadLater(float seconds) {
+  eng::Ref<LevelManager> level(LevelManager::Instance());
+  co_await eng::WaitForSecondsRealtime(seconds);
+  // Only for the level that asked; a newer request reports for itself.
+  if (level && level.get() == LevelManager::Instance()) OnLevelLoadComplete();
+}
+
 void GamePlayManager::OnLevelLoadComplete() {
-  if (LoadingScreen* loading = LoadingScreen::Instance()) loading->ExitScreen();
+  LoadingScreen* loading = LoadingScreen::Instance();
+  if (loading && loading->isContentShown() && loading->ShownSeconds() < kLoadingCoverSeconds) {
+    StartCoroutine(CompleteLevelLoadLater(kLoadingCoverSeconds - loading->ShownSeconds()));
+    return;
+  }
+  if (loading) loading->ExitScreen();
   if (MainDirector* d = MainDirector::instance()) d->RemoveUnUsedAssets();
   // A level without its runner or the girl he carries could only show the HUD over nothing.
   if (LevelManager* level = LevelManager::Instance(); level && (!level->playerControl || !level->girlControl)) {

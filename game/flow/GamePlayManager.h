@@ -54,7 +54,10 @@ class GamePlayManager : public eng::Component {
   // nothing changes then.
   bool InitializeLevel(bool _isAutoStart);
   bool InitializeLevel(bool _isAutoStart, int _levelNo);
+  // The level is ready: the loading cover comes down (once it has been up kLoadingCoverSeconds,
+  // so its tip can be read) and an auto-start request starts the level.
   void OnLevelLoadComplete();
+  static constexpr float kLoadingCoverSeconds = 1.f;
   // A level that cannot be played (its definition cannot be read, or it builds no runner or no
   // girl to carry): from the next frame the game-over screen tells the player so, as a lost run,
   // and goes on with the level after it. The stored level stays as it was.
@@ -76,6 +79,7 @@ class GamePlayManager : public eng::Component {
   eng::Vector3 EscapeCopterPos() const;
 
   eng::Routine ShowUnplayableNextFrame(int levelIndex);
+  eng::Routine CompleteLevelLoadLater(float seconds);
 
   static std::string LevelSceneName(int levelIndex) { return "Level " + std::to_string(levelIndex + 1); }
 

@@ -10,6 +10,7 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
+#include "game/input/TouchScript.h"
 #include "eng/ui/Texture2D.h"
 #include "eng/ui/UIEventSystem.h"
 
@@ -102,7 +103,7 @@ float OnScreenJoystick::radius() const {
 }
 
 bool OnScreenJoystick::PointerDown(int pointerId, eng::Vector2 screen) {
-  if (active() || !isActiveAndEnabled()) return false;
+  if (active() || !isActiveAndEnabled() || TouchScript::isPopupPresent) return false;
   if (eng::UIEventSystem::Get().IsPointerOverUI(screen)) return false;
   pointerId_ = pointerId;
   centre_ = screen;
@@ -153,7 +154,11 @@ void OnScreenJoystick::Release() {
   Place();
 }
 
-void OnScreenJoystick::LateUpdate() { Place(); }
+void OnScreenJoystick::LateUpdate() {
+  // A popup takes the screen: the stick lets go rather than being drawn over it.
+  if (TouchScript::isPopupPresent && active()) Release();
+  Place();
+}
 
 void OnScreenJoystick::OnDisable() {
   if (active()) Release();

@@ -7,7 +7,9 @@
 #include "game/Instance.h"
 #include "game/camera/CameraManager.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
+#include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MenuScreen.h"
@@ -33,8 +35,21 @@ void GameOverScreen::RemapRefs(eng::RefRemap& r) {
   r(levelWinBase);
   r(levelFailBase);
   r(levelNo);
+  r(failCaption);
   r(winGO);
   r(failGO);
+}
+
+std::string GameOverScreen::FailCaption(bool fell, const std::string& crashedInto) {
+  if (fell) return "You fell off the road. Try again!";
+  if (crashedInto.empty()) return "They caught you. Try again!";
+  static const std::pair<const char*, const char*> kWhat[] = {
+      {"Cone", "a cone"},       {"Barrier", "a barrier"}, {"Crate", "a crate"},        {"CrateStack", "the crates"},
+      {"Fence", "a fence"},     {"Truck", "a truck"},     {"TruckLong", "a truck"},    {"LiftBackTruck", "the truck's load"},
+      {"Crane", "the crane's pipes"}};
+  for (const auto& [id, what] : kWhat)
+    if (crashedInto == id) return std::string("You ran into ") + what + ". Try again!";
+  return "You ran into an obstacle. Try again!";
 }
 
 void GameOverScreen::InitGameoverValues(bool isWin) {
@@ -45,6 +60,11 @@ void GameOverScreen::InitGameoverValues(bool isWin) {
   }
   if (levelWinBase) levelWinBase->SetActive(isWin);
   if (levelFailBase) levelFailBase->SetActive(!isWin);
+  if (eng::Text* caption = failCaption.get(); caption && !isWin) {
+    LevelManager* level = LevelManager::Instance();
+    const PlayerControl* player = level ? level->playerControl.get() : nullptr;
+    caption->SetText(player ? FailCaption(player->isFallCrash(), player->crashedInto()) : FailCaption(false, ""));
+  }
   PlayHighlights(isWin ? winGO : failGO);
   if (LocalDataManager* data = LocalDataManager::Instance()) currLevel = data->PlayerLevel();
   if (levelNo) levelNo->SetText("Level : " + std::to_string(GlobalClass::currLevelIndex + 1));

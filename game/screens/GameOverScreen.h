@@ -37,6 +37,10 @@ class GameOverScreen : public ScreenBase {
   eng::Ref<eng::GameObject> levelWinBase;
   eng::Ref<eng::GameObject> levelFailBase;
   eng::Ref<eng::Text> levelNo;
+  // The lost card's line, naming what ended the run.
+  eng::Ref<eng::Text> failCaption;
+  // "They caught you. Try again!", "You ran into a cone. Try again!", "You fell off the road. ..."
+  static std::string FailCaption(bool fell, const std::string& crashedInto);
   std::vector<eng::Ref<eng::Transform>> winGO;
   std::vector<eng::Ref<eng::Transform>> failGO;
   int currLevel = 0;

@@ -1,5 +1,6 @@
 #include "game/screens/LoadingScreen.h"
 
+#include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "game/Instance.h"
 
@@ -15,7 +16,17 @@ void LoadingScreen::Awake() {
   g_instance = eng::Ref<LoadingScreen>(this);
 }
 
+void LoadingScreen::InitScreen(bool isGUITween) {
+  ScreenBase::InitScreen(isGUITween);
+  if (shownSince < 0) shownSince = eng::Time::realtimeSinceStartup();
+}
+
+float LoadingScreen::ShownSeconds() const {
+  return shownSince < 0 ? 0.f : eng::Time::realtimeSinceStartup() - shownSince;
+}
+
 void LoadingScreen::ExitScreen() {
+  shownSince = -1;
   CancelInvoke();
   ScreenBase::ExitScreen();
   loadingScreenSource.clear();

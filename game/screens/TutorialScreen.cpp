@@ -47,6 +47,19 @@ void TutorialScreen::ExitScreen() {
 void TutorialScreen::Update() {
   ScreenBase::Update();
   if (!isContentShown() || exitPending_) return;
+  // The continue offer stands over the run: the step's card steps aside while it shows, so none of
+  // it sticks out around the offer, and comes back after a continue.
+  const GameplayScreen* play = GameplayScreen::Instance();
+  const bool offer = play && play->rewardVideoGO && play->rewardVideoGO->activeInHierarchy();
+  if (TutorialState* step = currState.get(); step && step->tutObject) {
+    if (offer && step->tutObject->activeSelf()) {
+      step->DisableAll();
+      stepAsideForOffer_ = true;
+    } else if (!offer && stepAsideForOffer_) {
+      step->ShowAll();
+      stepAsideForOffer_ = false;
+    }
+  }
   const GameplayScreen* run = GameplayScreen::Instance();
   if (run && !run->isContentShown()) ExitScreen();
 }
@@ -57,6 +70,7 @@ void TutorialScreen::SetTutorialState(int currStateId) {
   if (!isUpdateInput) InitScreen();
   for (auto& s : states)
     if (TutorialState* st = s.get()) st->DisableAll();
+  stepAsideForOffer_ = false;
   currState = states[static_cast<size_t>(currStateId - 1)];
   TutorialState* step = currState.get();
   if (!step) return;

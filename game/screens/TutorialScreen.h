@@ -41,6 +41,7 @@ class TutorialScreen : public ScreenBase {
 
  private:
   bool exitPending_ = false;
+  bool stepAsideForOffer_ = false;  // the current step is hidden while the continue offer shows
 };
 
 }  // namespace game

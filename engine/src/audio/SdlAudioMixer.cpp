@@ -215,11 +215,24 @@ void SdlAudioMixer::Mix(float* out, int frames) {
   const float master = mute_ ? 0.f : volume_;
   const float dm = (master - appliedMaster_) / static_cast<float>(frames);
   float m = appliedMaster_;
+  const float release = std::exp(-1.f / (kLimiterReleaseSeconds * static_cast<float>(sampleRate_)));
+  float env = limiterEnvelope_;
+  const int hold = static_cast<int>(kLimiterHoldSeconds * static_cast<float>(sampleRate_));
   for (int i = 0; i < frames; ++i) {
     m += dm;
-    out[2 * i] = std::clamp(out[2 * i] * m, -1.f, 1.f);
-    out[2 * i + 1] = std::clamp(out[2 * i + 1] * m, -1.f, 1.f);
+    const float l = out[2 * i] * m, r = out[2 * i + 1] * m;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    if (peak >= env) {
+      env = peak;
+      limiterHeld_ = 0;
+    } else if (++limiterHeld_ > hold) {
+      env = std::max(peak, env * release);
+    }
+    const float g = env > kLimiterCeiling ? kLimiterCeiling / env : 1.f;
+    out[2 * i] = l * g;
+    out[2 * i + 1] = r * g;
   }
+  limiterEnvelope_ = env;
   appliedMaster_ = master;
 }
 

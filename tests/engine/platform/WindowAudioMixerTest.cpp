@@ -179,10 +179,11 @@ TEST_F(WindowAudioMixerTest, VolumeMuteAndTheLimitApplyOverTheWholeMix) {
   AudioVoice b = Voice(2, Constant(0.8f, 48000));
   mixer.Submit({a, b});
   Mixed m = Mix(16);
-  EXPECT_FLOAT_EQ(m.L(8), 1.f) << "a sum above full scale is held at it";
+  EXPECT_NEAR(m.L(8), SdlAudioMixer::kLimiterCeiling, 1e-5f) << "a sum above full scale is brought under the ceiling";
 
   mixer.SetVolume(0.25f);
   Mix(16);  // the glide to the new volume
+  Mix(kRate / 2);  // and the limiter's letting go
   EXPECT_NEAR(Mix(16).L(8), 0.4f, 1e-5f);
   mixer.SetMute(true);
   Mix(16);
@@ -191,6 +192,32 @@ TEST_F(WindowAudioMixerTest, VolumeMuteAndTheLimitApplyOverTheWholeMix) {
   mixer.SetMute(false);
   mixer.SetVolume(3);
   EXPECT_EQ(mixer.volume(), 1.f) << "volume is kept within 0..1";
+}
+
+// Voices over the music: two loud tones that together pass full scale are limited on the master
+// bus, smoothly: the mix stays under the ceiling, almost never sits at it (as a clipped wave
+// would), and a quiet stretch after them plays at its own level again.
+TEST_F(WindowAudioMixerTest, OverlappingVoicesAreLimitedNotClipped) {
+  auto tone = [](float hz, float amplitude, int frames) {
+    std::vector<float> s(static_cast<size_t>(frames));
+    for (int k = 0; k < frames; ++k) s[static_cast<size_t>(k)] = amplitude * std::sin(6.2831853f * hz * k / kRate);
+    return AudioClip::FromSamples("tone", std::move(s), kRate);
+  };
+  mixer.Submit({Voice(1, tone(220, 0.7f, kRate)), Voice(2, tone(330, 0.7f, kRate))});
+  const Mixed loud = Mix(kRate / 2);
+  float peak = 0;
+  int atCeiling = 0;
+  for (float v : loud.samples) {
+    peak = std::max(peak, std::fabs(v));
+    if (std::fabs(v) > SdlAudioMixer::kLimiterCeiling - 1e-4f) ++atCeiling;
+  }
+  EXPECT_LE(peak, SdlAudioMixer::kLimiterCeiling + 1e-6f);
+  EXPECT_GT(peak, 0.9f) << "loud still";
+  EXPECT_LT(atCeiling, static_cast<int>(loud.samples.size() / 100)) << "no flat tops";
+
+  mixer.Submit({Voice(3, Constant(0.3f, 2 * kRate))});
+  Mix(kRate / 2);
+  EXPECT_NEAR(Mix(16).L(8), 0.3f, 1e-3f) << "a quiet voice alone plays at its level once the limiter lets go";
 }
 
 TEST_F(WindowAudioMixerTest, VoicesWithoutAClipAreSkipped) {

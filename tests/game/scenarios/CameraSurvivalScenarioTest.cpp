@@ -9,12 +9,14 @@
 #include "eng/render/Light.h"
 #include "game/camera/FPSManager.h"
 #include "game/bot/ReferenceBot.h"
+#include "game/screens/LoadingScreen.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 
 namespace scenarios {
 namespace {
 
 struct CameraSurvivalScenario : ScenarioGame {
+  static bool CoverUp() { return game::LoadingScreen::Instance() && game::LoadingScreen::Instance()->isContentShown(); }
   eng::Ref<game::CameraManager> camera;
   eng::Ref<eng::GameObject> sun;
   eng::Ref<game::LevelManager> lastLevel;
@@ -131,7 +133,7 @@ TEST_F(CameraSurvivalScenario, TheCameraSurvivesEveryWayToANewLevel) {
   ASSERT_TRUE(BotWins()) << "level 2 won";
   ASSERT_TRUE(Until([] { return Accepting(Over()); }, Seconds(2)));
   ASSERT_TRUE(Click("Home"));
-  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get(); },
+  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
                     Seconds(5)));
   EXPECT_EQ(game->ActiveSceneName(), "Level 3");
   ExpectTheBootCamera("the menu after a win and Home");
@@ -144,7 +146,7 @@ TEST_F(CameraSurvivalScenario, TheCameraSurvivesEveryWayToANewLevel) {
   ASSERT_TRUE(BotWins()) << "level 3 won";
   ASSERT_TRUE(Until([] { return Accepting(Over()); }, Seconds(2)));
   ASSERT_TRUE(Click("Home"));
-  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get(); },
+  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
                     Seconds(5)));
   lastLevel = eng::Ref<game::LevelManager>(Level());
   Menu()->levelInput->SetText("1");

@@ -166,8 +166,9 @@ TEST_F(GameplayScreenTest, RetryReloadsTheLevelUnderTheCoverAndStartsIt) {
   ASSERT_TRUE(Click("Retry"));
   EXPECT_TRUE(Shown(Loading())) << "the cover goes up at once";
   EXPECT_EQ(gm->playCount, requests + 1);
-  ASSERT_TRUE(Until([&] { return LevelRunning() && !before; }, 3)) << "a fresh level starts by itself";
-  EXPECT_FALSE(Shown(Loading()));
+  ASSERT_TRUE(Until([&] { return !before && game::LevelManager::Instance() && game::LevelManager::Instance()->isReady; }, 3));
+  EXPECT_TRUE(Shown(Loading())) << "the cover stays up a second, so its tip can be read";
+  ASSERT_TRUE(Until([&] { return LevelRunning() && !Shown(Loading()); }, 2)) << "a fresh level starts by itself";
   EXPECT_EQ(game->ActiveSceneName(), "Level 1");
   EXPECT_EQ(Play()->levelNo->text(), "Level : 1");
 }

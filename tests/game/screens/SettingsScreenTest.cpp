@@ -8,6 +8,8 @@
 #include "eng/audio/AudioSource.h"
 #include "eng/input/Keyboard.h"
 #include "eng/settings/StoredSettings.h"
+#include "eng/ui/Graphic.h"
+#include "eng/ui/RectTransform.h"
 #include "eng/ui/Slider.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GlobalClass.h"
@@ -159,6 +161,32 @@ TEST_F(SettingsScreenTest, TheWebButtonsOpenTheirAddresses) {
   EXPECT_EQ(opened, (std::vector<std::string>{game::GlobalClass::privacyPolicy, game::GlobalClass::moreGamesAndroid,
                                               maker, game::GlobalClass::moreGamesAndroid}));
   EXPECT_TRUE(Shown(Settings())) << "the popup stays open";
+}
+
+// Every slider knob of the game is round and stays within its row: the switches' knobs inside
+// their pill, the turn slider's a little larger than its thin track, never a tall oval.
+TEST_F(SettingsScreenTest, SliderKnobsAreRoundAndStayInTheirRows) {
+  auto check = [this] {
+    int knobs = 0;
+    for (eng::Slider* s : engine().FindObjectsOfType<eng::Slider>()) {
+      eng::Graphic* knob = s->targetGraphic();
+      if (!knob || !s->isActiveAndEnabled()) continue;
+      ++knobs;
+      const eng::Rect k = eng::RectTransform::FrameOf(knob->transform()).ScreenRect();
+      const eng::Rect track = eng::RectTransform::FrameOf(s->transform()).ScreenRect();
+      EXPECT_NEAR(k.width, k.height, 0.5f) << s->gameObject().name() << ": round, not stretched";
+      EXPECT_LE(k.height, track.height * 1.6f) << s->gameObject().name() << ": within its row";
+      EXPECT_NEAR(k.center().y, track.center().y, 0.5f) << s->gameObject().name();
+    }
+    return knobs;
+  };
+  Open();
+  game->Frames(2);
+  EXPECT_EQ(check(), 2) << "the two switches";
+  Reboot();
+  PlayFromMenu();
+  game->Frames(2);
+  EXPECT_EQ(check(), 1) << "the turn slider";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // card beneath it.
 #include <gtest/gtest.h>
 
+#include "eng/input/Keyboard.h"
 #include "eng/input/Touches.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
@@ -30,7 +31,10 @@ TEST_F(TutorialHandTest, TheHandShowsWithTheCardsAndFollowsThePointer) {
       << "the first card brings the hand";
   game::HandUIMove& hand = *Hand();
   game->Frames(1);
-  EXPECT_TRUE(hand.screenBaseObj->activeSelf()) << "shown from the start";
+  EXPECT_FALSE(hand.screenBaseObj->activeSelf()) << "off in the shipped game: its keys would steer";
+  eng::Keyboard::Tap(eng::Key::Q);
+  game->Frames(1);
+  EXPECT_TRUE(hand.screenBaseObj->activeSelf()) << "Q shows it for recording";
   ASSERT_EQ(hand.handSprites.size(), 2u) << "a released and a pressed hand";
 
   eng::Transform& gotIt = *game::TutorialScreen::Instance()->transform().Find("Content/Tutorial1/Card/GotIt");

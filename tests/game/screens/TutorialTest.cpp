@@ -36,9 +36,11 @@ struct TutorialTest : ScreensGame {
   static void PlayerTurnsToGrab() { game::PlayerControl::hooks.setNextTutorials(); }
   static void PickUpCompletes() { game::PlayerControl::hooks.setCurrTutorials(); }
 
-  // Plays level 1 up to step 2 on view, step 1 ended by its button.
+  // Plays level 1 up to step 2 on view, step 1 ended by its button. Step 1's own time-out would
+  // advance the tutorial once more later on (its own test shows that); these runs go without it.
   void ToStepTwo() {
     PlayFromMenu();
+    Screen()->states[0]->tutTime = 0;
     ASSERT_TRUE(Until([] { return StepShown(1) && Accepting(Screen()); }, 2)) << "step 1 comes after a second";
     ASSERT_TRUE(Click("GotIt")) << "step 1's button takes the tap";
     ASSERT_TRUE(Until([] { return StepShown(2); }, 1)) << "step 2 follows";
@@ -67,6 +69,7 @@ TEST_F(TutorialTest, OnlyTheFirstLevelRunsItAndAlwaysFromStepOne) {
 
 TEST_F(TutorialTest, TheThreeStepsFollowTheButtonTheGrabAndTheTimeOut) {
   PlayFromMenu();
+  Screen()->states[0]->tutTime = 0;  // ended by its button alone (the time-out's second advance has its own test)
   EXPECT_TRUE(game::GlobalClass::isTutorialActive);
   ASSERT_TRUE(Until([] { return StepShown(1); }, 1.2f)) << "step 1 a second after the start";
   EXPECT_TRUE(Blocked()) << "step 1 waits for its button";
@@ -196,6 +199,41 @@ TEST_F(TutorialTest, TheRecordingHandsCaptionsWrapAndKeysWaitWhileItIsHidden) {
   EXPECT_FALSE(content.activeSelf());
   key(eng::Key::D);
   EXPECT_EQ(hand.textIndex, 0);
+}
+
+// Step 1 goes by itself for a player who just drags; the cards stand high, ahead of the runner
+// and clear of the chase behind him, and step aside while the continue offer shows; the
+// recording hand is off until Q.
+TEST_F(TutorialTest, StepOneTimesOutTheCardsStandHighAndStepAsideForTheOffer) {
+  PlayFromMenu();
+  ASSERT_TRUE(Until([] { return StepShown(1); }, 1.2f));
+  const float timeOut = Screen()->states[0]->tutTime;
+  EXPECT_GT(timeOut, 0.f) << "step 1 ends by itself too";
+  ASSERT_TRUE(Until([] { return StepShown(2); }, timeOut + 1.f)) << "step 2 follows without the button";
+  EXPECT_FALSE(Blocked());
+
+  const float height = static_cast<float>(engine().screenHeight());
+  for (auto& state : Screen()->states) {
+    eng::Transform& card = *state->transform().GetChild(0);
+    const eng::Rect r = eng::RectTransform::FrameOf(card).ScreenRect();
+    EXPECT_GT(r.y, height * 0.55f) << state->gameObject().name() << ": above the runner, clear of the chase behind him";
+    EXPECT_LT(r.y + r.height, height * 0.875f) << state->gameObject().name() << ": under the level caption";
+  }
+
+  game::HandUIMove* hand = Screen()->gameObject().GetComponentInChildren<game::HandUIMove>(true);
+  ASSERT_TRUE(hand);
+  EXPECT_FALSE(hand->isEnabled) << "the recording hand is off in the shipped game";
+  EXPECT_FALSE(hand->screenBaseObj && hand->screenBaseObj->activeInHierarchy());
+
+  Player()->OnCrash();
+  ASSERT_TRUE(Until([] { return OfferShown(); }, 3));
+  game->Frames(1);
+  EXPECT_FALSE(Screen()->states[1]->tutObject->activeSelf()) << "no card sticks out around the offer";
+  eng::Ads::SetAnswer(eng::AdAnswer::Grant);
+  ASSERT_TRUE(Click("Reward"));
+  ASSERT_TRUE(Until([] { return !OfferShown(); }, 3));
+  game->Frames(1);
+  EXPECT_TRUE(StepShown(2)) << "back after the continue";
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ class SdlAudioMixer final : public AudioMixer {
   static constexpr int kDefaultSampleRate = 48000;
   // Frames a stopped voice takes to fade out (about 5 ms at 48 kHz).
   static constexpr int kFadeFrames = 256;
+  // The master bus's limiter: the mix never goes past full scale. Its envelope follows a
+  // louder peak at once, holds it a moment (so the next cycles of the same sound are not cut
+  // again) and then lets go with the release's time constant: voices over the music are brought
+  // down smoothly instead of being cut off at full scale.
+  static constexpr float kLimiterCeiling = 1.f;
+  static constexpr float kLimiterHoldSeconds = 0.05f;
+  static constexpr float kLimiterReleaseSeconds = 0.15f;
 
   explicit SdlAudioMixer(int sampleRate = kDefaultSampleRate);
   SdlAudioMixer(const SdlAudioMixer&) = delete;
@@ -81,6 +88,8 @@ class SdlAudioMixer final : public AudioMixer {
   float volume_ = 1;
   bool mute_ = false;
   float appliedMaster_ = 1;  // the master gain the last buffer ended with
+  float limiterEnvelope_ = 0;  // the mix's recent peak, after the master gain
+  int limiterHeld_ = 0;        // frames since the envelope last rose
   uint32_t device_ = 0;
 };
 
