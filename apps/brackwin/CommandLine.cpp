@@ -1,7 +1,9 @@
 #include "apps/brackwin/CommandLine.h"
 
 #include <charconv>
+#include <type_traits>
 
+#include "eng/core/FloatChars.h"
 #include "game/screens/ScreenOpener.h"
 
 namespace app {
@@ -10,7 +12,10 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) r = eng::FloatFromChars(text.data(), text.data() + text.size(), out);
+  else r = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = r;
   return ec == std::errc() && end == text.data() + text.size();
 }
 

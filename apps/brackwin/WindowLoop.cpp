@@ -16,6 +16,7 @@
 #include "eng/platform/Haptics.h"
 #include "eng/render/ProgramCache.h"
 #include "eng/render/RenderSystem.h"
+#include "eng/settings/StoredSettings.h"
 
 namespace app {
 namespace {
@@ -95,6 +96,15 @@ void RenderQuality::AfterSwap(double workStart, double swapStart, double swapEnd
   // whole period and the scale would never climb back after a slow moment.
   const double workMs =
       eng::FrameWorkMs(1000.0 * (swapStart - workStart), 1000.0 * (swapEnd - swapStart), swapWaits ? budgetMs_ : 0.0);
+  Step(workMs);
+}
+
+void RenderQuality::AfterPageFrame(double ownMs, double sinceLastMs) {
+  if (!adaptive_) return;
+  Step(sinceLastMs >= 1.5 * budgetMs_ ? std::max(ownMs, sinceLastMs) : ownMs);
+}
+
+void RenderQuality::Step(double workMs) {
   const float q = scaler_.Update(workMs, budgetMs_);
   renderer_.SetRenderScale(std::max(q, floorScale_));
   renderer_.SetShadowMode(q < floorScale_ ? eng::ShadowMode::Blobs : eng::ShadowMode::Map);
@@ -185,6 +195,9 @@ void WindowLoop::HandleEvents() {
     using K = eng::WindowEvent::Kind;
     const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
     if (!(picturesRun_ && away)) input_.Handle(e);
+    // A browser may drop a hidden page without another word (a phone's tabs): what waits for
+    // the next save is saved when the page goes out of sight, as the desktop saves at its quit.
+    if (e.kind == K::Hidden && !eng::Window::RunsOwnLoop()) engine_.app().settings().Save();
   }
 }
 
@@ -197,6 +210,7 @@ bool WindowLoop::Frame() {
   if (input_.paused()) {
     if (eng::Window::RunsOwnLoop()) window_.WaitEvents(kPausedWaitMs);
     pacer_.Reset();
+    lastWorkStart_ = -1;
     return true;
   }
 
@@ -225,7 +239,11 @@ bool WindowLoop::Frame() {
   const double swapStart = eng::Window::Seconds();
   window_.SwapBuffers();
   const double swapEnd = eng::Window::Seconds();
-  quality_->AfterSwap(workStart, swapStart, swapEnd, window_.vsync() && eng::Window::RunsOwnLoop());
+  if (eng::Window::RunsOwnLoop())
+    quality_->AfterSwap(workStart, swapStart, swapEnd, window_.vsync());
+  else if (lastWorkStart_ >= 0)
+    quality_->AfterPageFrame(1000.0 * (swapEnd - workStart), 1000.0 * (workStart - lastWorkStart_));
+  lastWorkStart_ = workStart;
   pacer_.SwapEnded(swapEnd);
   return true;
 }

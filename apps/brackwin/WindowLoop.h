@@ -51,8 +51,15 @@ class RenderQuality {
   // A frame whose work began at `workStart` and ran up to `swapStart`, then swapped until
   // `swapEnd` (seconds). `swapWaits`: the swap blocks until the display takes the picture.
   void AfterSwap(double workStart, double swapStart, double swapEnd, bool swapWaits);
+  // A web page's frame: its own work took `ownMs`, and it began `sinceLastMs` after the one
+  // before. The wait for the display falls between frames and does not count; but the browser
+  // draws the picture after the frame (the GPU's work is not in `ownMs`), so a frame that comes
+  // a display period late or more counts as what the interval says.
+  void AfterPageFrame(double ownMs, double sinceLastMs);
 
  private:
+  void Step(double workMs);
+
   eng::Renderer& renderer_;
   bool adaptive_;
   float floorScale_;
@@ -125,6 +132,7 @@ class WindowLoop {
   eng::SdlAudioMixer* mixer_ = nullptr;  // owned by the audio system once opened
   int rumble_ = -1;
   bool started_ = false;
+  double lastWorkStart_ = -1;
   bool screenshotWanted_ = false;
   int rc_ = 0;
   int64_t frames_ = 1;  // the boot frame ran already

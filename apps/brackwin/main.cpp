@@ -4,6 +4,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "apps/Version.h"
@@ -239,28 +245,159 @@ void RouteToJoystick(game::OnScreenJoystick* stick, int id, eng::PointerPhase ph
   }
 }
 
-struct RunContext {
-  eng::Engine& engine;
-  const app::Options& opt;
-  std::filesystem::path dataDir;
-  eng::SdlInput& input;
-  std::filesystem::path contentDir;
+// One run of the program once its flags are read: the window (unless headless), the engine with
+// the game started in it, the input, and the tools the flags ask for. Made on the heap: in a web
+// page it outlives main, and the page's main loop ends it.
+class Session {
+ public:
+  Session(app::Options opt, std::filesystem::path dataDir, std::filesystem::path contentDir)
+      : opt_(std::move(opt)), dataDir_(std::move(dataDir)), contentDir_(std::move(contentDir)) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Opens the window (unless headless); an exit code when it cannot.
+  std::optional<int> OpenWindow(const eng::BuildSettings& build);
+  // Boots the game: the engine, its first frame, the joystick, the input and the tools.
+  void Start(const eng::BuildSettings& build, std::vector<game::InputAction> script);
+  // Frames until a quit; the exit code.
+  int Run();
+  // Starts the window's loop, for the web page's main loop; false when it cannot start.
+  bool StartLoop();
+  app::WindowLoop& loop() { return *loop_; }
+  // The run's summary, the settings saved, the window closed; the exit code.
+  int End(int rc);
+
+ private:
+  bool windowed() const { return !opt_.headless; }
+  // A screenshot run, or one that saves each level's picture: a tool, on the virtual clock.
+  bool pictures() const { return opt_.screenshot || opt_.screenshotEachLevel; }
+
+  app::Options opt_;
+  std::filesystem::path dataDir_, contentDir_;
+  eng::Window window_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::SdlInput> input_;
+  std::unique_ptr<app::WindowLoop> loop_;
+  int won_ = 0, lost_ = 0;
 };
 
-void RunHeadless(RunContext& run) {
-  for (int64_t i = 1; (run.opt.frames < 0 || i < run.opt.frames) && !run.engine.QuitRequested() && !g_stop; ++i)
-    run.engine.Frame();
+std::optional<int> Session::OpenWindow(const eng::BuildSettings& build) {
+  if (!windowed()) return std::nullopt;
+#if defined(__GLIBC__)
+  // The software GL driver's worker threads would each get a heap of their own; two heaps
+  // lower the peak by a few megabytes and cost nothing measurable.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+  eng::WindowConfig wc;
+  wc.appId = build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
+  wc.fullscreen = opt_.fullscreen;
+  wc.width = opt_.windowWidth;
+  wc.height = opt_.windowHeight;
+  // A screenshot run waits for nothing, and nobody needs to see it.
+  wc.vsync = !opt_.uncap && !pictures();
+  wc.allowOffscreen = pictures();
+  if (!window_.Open(wc)) {
+    std::cerr << "brackwin: cannot open the window (" << window_.error()
+              << "); --headless runs the game without one\n";
+    return 1;
+  }
+  return std::nullopt;
 }
 
-// The window's frames, until the window closes, the game quits or a signal comes. Returns the
-// exit code.
-int RunWindow(RunContext& run, eng::Window& window) {
-  app::WindowLoop loop({run.engine, run.opt, run.dataDir, run.contentDir, run.input, window, g_stop});
-  if (!loop.Start()) return 1;
-  while (loop.Frame()) {
+void Session::Start(const eng::BuildSettings& build, std::vector<game::InputAction> script) {
+  eng::EngineConfig config;
+  // The window plays on the real clock; headless and screenshot runs repeat to the frame.
+  config.virtualClock = !windowed() || pictures();
+  config.seed = opt_.seed;
+  if (windowed()) {
+    config.screenWidth = window_.drawableSize().width;
+    config.screenHeight = window_.drawableSize().height;
   }
-  return loop.Finish();
+  engine_ = std::make_unique<eng::Engine>(config);
+  eng::Engine& engine = *engine_;
+  // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
+  // screenshots are tools and checks, and must not depend on a service or its reply.
+  const app::Network network = windowed() && !pictures() ? app::Network::Online : app::Network::Offline;
+  app::StartGame(engine, contentDir_, dataDir_, build, network);
+  engine.Frame();  // the boot scene is built at the end of the first frame
+
+  eng::Scene& persistent = engine.scenes().PersistentScene();
+  eng::Ref<game::OnScreenJoystick> stick(game::OnScreenJoystick::Create(&persistent));
+  eng::AdOverlayCanvas::Create(&persistent);
+  input_ = std::make_unique<eng::SdlInput>();
+  input_->onPointer = [stick](int id, eng::PointerPhase phase, eng::Vector2 at) {
+    RouteToJoystick(stick.get(), id, phase, at);
+  };
+
+  if (opt_.autoplay) {
+    auto& bot = eng::GameObject::Create("ReferenceBot", &persistent).AddComponent<game::ReferenceBot>();
+    bot.runsWanted = opt_.runs;
+    bot.takeContinue = opt_.ads == "grant";
+    bot.homeAfterWin = opt_.autoplayHome;
+    bot.onRun = [this](const game::BotRun& run, int k) {
+      (run.won ? won_ : lost_) += 1;
+      std::printf("run %d level %d %s in %.1f s, resident %.2f MB\n", k, run.levelNumber, run.won ? "won" : "lost",
+                  run.seconds, app::ReadMemory().residentMb);
+      std::fflush(stdout);
+    };
+  }
+  if (opt_.openScreen) game::CreateScreenOpener(&persistent, *opt_.openScreen);
+  if (!script.empty()) {
+    auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
+    player.actions = std::move(script);
+    WireScript(player, *input_);
+  }
 }
+
+bool Session::StartLoop() {
+  loop_ = std::make_unique<app::WindowLoop>(
+      app::LoopSetup{*engine_, opt_, dataDir_, contentDir_, *input_, window_, g_stop});
+  return loop_->Start();
+}
+
+int Session::Run() {
+  if (!windowed()) {
+    for (int64_t i = 1; (opt_.frames < 0 || i < opt_.frames) && !engine_->QuitRequested() && !g_stop; ++i)
+      engine_->Frame();
+    return 0;
+  }
+  // The window's frames, until the window closes, the game quits or a signal comes.
+  if (!StartLoop()) return 1;
+  while (loop_->Frame()) {
+  }
+  return loop_->Finish();
+}
+
+int Session::End(int rc) {
+  if (loop_) loop_->Finish();
+  if (opt_.printDrawnTexts) PrintDrawnTexts(*engine_);
+  if (opt_.printButtons) PrintButtons();
+  if (opt_.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won_ + lost_, won_, lost_);
+  std::fflush(stdout);
+  engine_->Quit();
+  if (!engine_->app().settings().Save()) rc = 1;
+  loop_.reset();
+  input_.reset();
+  engine_.reset();
+  window_.Close();
+  eng::Log::CloseFile();
+  return rc;
+}
+
+#if defined(__EMSCRIPTEN__)
+// One frame of the page's main loop; the last one ends the session.
+void WebFrame(void* arg) {
+  auto* session = static_cast<Session*>(arg);
+  if (session->loop().Frame()) return;
+  emscripten_cancel_main_loop();
+  const int rc = session->End(session->loop().Finish());
+  delete session;
+  std::printf("brackwin: ended (exit code %d)\n", rc);
+  std::fflush(stdout);
+  // The page says so instead of leaving an empty canvas.
+  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, rc);
+}
+#endif
 
 }  // namespace
 
@@ -329,91 +466,26 @@ int main(int argc, char** argv) {
   }
   eng::Log::OpenFile((dataDir / "brackwin.log").string());
 
-  const bool windowed = !opt.headless;
-  eng::Window window;
-  if (windowed) {
-    // The software GL driver's worker threads would each get a heap of their own; two heaps
-    // lower the peak by a few megabytes and cost nothing measurable.
-    mallopt(M_ARENA_MAX, 2);
-    eng::WindowConfig wc;
-    wc.appId = build.settings->Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
-    wc.fullscreen = opt.fullscreen;
-    wc.width = opt.windowWidth;
-    wc.height = opt.windowHeight;
-    // A screenshot run waits for nothing, and nobody needs to see it.
-    const bool pictures = opt.screenshot || opt.screenshotEachLevel;
-    wc.vsync = !opt.uncap && !pictures;
-    wc.allowOffscreen = pictures;
-    if (!window.Open(wc)) {
-      std::cerr << "brackwin: cannot open the window (" << window.error()
-                << "); --headless runs the game without one\n";
-      eng::Log::CloseFile();
-      return 1;
-    }
+  auto session = std::make_unique<Session>(opt, dataDir, contentDir);
+  if (std::optional<int> rc = session->OpenWindow(*build.settings)) {
+    eng::Log::CloseFile();
+    return *rc;
   }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-
   if (auto answer = eng::Ads::ParseAnswer(opt.ads)) eng::Ads::SetAnswer(*answer);
+  session->Start(*build.settings, std::move(script));
 
-  eng::EngineConfig config;
-  // The window plays on the real clock; headless and screenshot runs repeat to the frame.
-  config.virtualClock = !windowed || opt.screenshot || opt.screenshotEachLevel;
-  config.seed = opt.seed;
-  if (windowed) {
-    config.screenWidth = window.drawableSize().width;
-    config.screenHeight = window.drawableSize().height;
+#if defined(__EMSCRIPTEN__)
+  // The page's display refresh calls each frame (nothing may block in a page); main returns at
+  // once and the session lives on in the main loop until its last frame.
+  if (!opt.headless) {
+    if (!session->StartLoop()) return session->End(1);
+    emscripten_set_main_loop_arg(WebFrame, session.release(), 0, false);
+    return 0;
   }
-  int rc = 0;
-  {
-    eng::Engine engine(config);
-    // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
-    // screenshots are tools and checks, and must not depend on a service or its reply.
-    const app::Network network =
-        windowed && !opt.screenshot && !opt.screenshotEachLevel ? app::Network::Online : app::Network::Offline;
-    app::StartGame(engine, contentDir, dataDir, *build.settings, network);
-    engine.Frame();  // the boot scene is built at the end of the first frame
-
-    eng::Scene& persistent = engine.scenes().PersistentScene();
-    eng::Ref<game::OnScreenJoystick> stick(game::OnScreenJoystick::Create(&persistent));
-    eng::AdOverlayCanvas::Create(&persistent);
-    eng::SdlInput input;
-    input.onPointer = [stick](int id, eng::PointerPhase phase, eng::Vector2 at) {
-      RouteToJoystick(stick.get(), id, phase, at);
-    };
-
-    int won = 0, lost = 0;
-    if (opt.autoplay) {
-      auto& bot = eng::GameObject::Create("ReferenceBot", &persistent).AddComponent<game::ReferenceBot>();
-      bot.runsWanted = opt.runs;
-      bot.takeContinue = opt.ads == "grant";
-      bot.homeAfterWin = opt.autoplayHome;
-      bot.onRun = [&](const game::BotRun& run, int k) {
-        (run.won ? won : lost) += 1;
-        std::printf("run %d level %d %s in %.1f s, resident %.2f MB\n", k, run.levelNumber, run.won ? "won" : "lost",
-                    run.seconds, app::ReadMemory().residentMb);
-        std::fflush(stdout);
-      };
-    }
-    if (opt.openScreen) game::CreateScreenOpener(&persistent, *opt.openScreen);
-    if (!script.empty()) {
-      auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
-      player.actions = std::move(script);
-      WireScript(player, input);
-    }
-
-    RunContext run{engine, opt, dataDir, input, contentDir};
-    if (windowed) rc = RunWindow(run, window);
-    else RunHeadless(run);
-
-    if (opt.printDrawnTexts) PrintDrawnTexts(engine);
-    if (opt.printButtons) PrintButtons();
-    if (opt.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won + lost, won, lost);
-    engine.Quit();
-    if (!engine.app().settings().Save()) rc = 1;
-  }
-  window.Close();
-  eng::Log::CloseFile();
-  return rc;
+#endif
+  const int rc = session->Run();
+  return session->End(rc);
 }

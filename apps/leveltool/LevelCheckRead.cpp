@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "apps/leveltool/LevelCheckDetail.h"
+#include "eng/core/FloatChars.h"
 
 namespace game {
 namespace {
@@ -204,7 +205,7 @@ bool WrittenAsZero(std::string raw) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double value = 1;
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto result = eng::FloatFromChars(s.data(), s.data() + s.size(), value);
   return result.ec == std::errc{} && result.ptr == s.data() + s.size() && value == 0;
 }
 

@@ -28,13 +28,21 @@ std::vector<eng::AudioClipPtr> ToClips(std::vector<NamedSound> sounds) {
   return clips;
 }
 
+// A web page without threads (no cross-origin isolation) makes the loops one after the other.
+constexpr std::launch kLoopJobs =
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    std::launch::deferred;
+#else
+    std::launch::async;
+#endif
+
 GameClips MakeClips() {
   GameClips c;
   // The loops are most of the work and share nothing, so they are made side by side while this
   // thread makes the short sounds.
-  std::future<MusicLoop> menuJob = std::async(std::launch::async, MakeMenuTheme);
-  std::future<MusicLoop> play1Job = std::async(std::launch::async, MakeGamePlayTheme1);
-  std::future<MusicLoop> play2Job = std::async(std::launch::async, MakeGamePlayTheme2);
+  std::future<MusicLoop> menuJob = std::async(kLoopJobs, MakeMenuTheme);
+  std::future<MusicLoop> play1Job = std::async(kLoopJobs, MakeGamePlayTheme1);
+  std::future<MusicLoop> play2Job = std::async(kLoopJobs, MakeGamePlayTheme2);
   c.touchDown = ToClip("Click", MakeClick());
   c.obstacleHit = ToClip("ObstacleHit", MakeHit());
   c.femaleDistress = ToClips(MakeFemaleCalls());

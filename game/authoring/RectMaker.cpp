@@ -3,13 +3,14 @@
 #include <charconv>
 #include <string>
 
+#include "eng/core/FloatChars.h"
 #include "eng/core/Log.h"
 
 namespace game {
 
 std::string RectMaker::DimensionText(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = eng::FloatToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

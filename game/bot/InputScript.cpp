@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "eng/core/FloatChars.h"
 #include "eng/input/Keyboard.h"
 
 namespace game {
@@ -13,13 +14,13 @@ bool ReadFloat(const std::string& s, float& out) {
   if (s.empty()) return false;
   const char* b = s.data();
   const char* e = b + s.size();
-  auto [end, ec] = std::from_chars(b, e, out);
+  auto [end, ec] = eng::FloatFromChars(b, e, out);
   return ec == std::errc() && end == e && std::isfinite(out);
 }
 
 bool ReadTime(const std::string& s, double& out) {
   if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [end, ec] = eng::FloatFromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= 0;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "eng/core/FloatChars.h"
 #include "eng/core/Log.h"
 #include "game/level/LevelJson.h"
 
@@ -74,7 +75,7 @@ float TextToFloat(std::string_view text) {
   if (!IsDecimalNotation(s)) return 0;
   if (s.front() == '+') s.remove_prefix(1);
   float value = 0;
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  const auto result = eng::FloatFromChars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   if (result.ec != std::errc{} || result.ptr != s.data() + s.size() || !std::isfinite(value)) return 0;
   return value;
 }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "eng/core/FloatChars.h"
+
 namespace game {
 
 const LevelJsonNode* LevelJsonNode::Member(std::string_view name) const {
@@ -57,7 +59,7 @@ bool IsJsonNumber(std::string_view s) {
 
 bool OutsideDoubleRange(std::string_view s) {
   double value = 0;
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto result = eng::FloatFromChars(s.data(), s.data() + s.size(), value);
   return result.ec == std::errc::result_out_of_range;
 }
 

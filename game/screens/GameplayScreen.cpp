@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "eng/core/Engine.h"
+#include "eng/core/FloatChars.h"
 #include "eng/core/Log.h"
 #include "eng/tween/Tweens.h"
 #include "eng/ui/Image.h"
@@ -25,7 +26,7 @@ eng::Ref<GameplayScreen> g_instance;
 // The shortest text that reads back as the same float ("360", "12.5").
 std::string FloatText(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = eng::FloatToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -1,17 +1,29 @@
 #include "game/services/WebLinks.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+extern char** environ;
+#endif
 
 #include <cctype>
 
 #include "eng/core/Log.h"
 
-extern char** environ;
-
 namespace game {
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// In a browser page a link opens in a new tab, without a way back into the game's page. The
+// address is passed as data, never as script.
+bool OpenInNewTab(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+  return true;  // with noopener the browser hands back no window to tell whether it opened
+}
+#define BRACKWIN_DEFAULT_OPENER OpenInNewTab
+#else
 bool SpawnXdgOpen(const std::string& url) {
   pid_t pid = 0;
   std::string prog = "xdg-open";
@@ -22,9 +34,11 @@ bool SpawnXdgOpen(const std::string& url) {
   }
   return true;
 }
+#define BRACKWIN_DEFAULT_OPENER SpawnXdgOpen
+#endif
 
 std::function<bool(const std::string&)>& Opener() {
-  static std::function<bool(const std::string&)> opener = SpawnXdgOpen;
+  static std::function<bool(const std::string&)> opener = BRACKWIN_DEFAULT_OPENER;
   return opener;
 }
 
@@ -54,7 +68,7 @@ bool WebLinks::Open(const std::string& url) {
 }
 
 void WebLinks::SetOpener(std::function<bool(const std::string&)> opener) {
-  Opener() = opener ? std::move(opener) : std::function<bool(const std::string&)>(SpawnXdgOpen);
+  Opener() = opener ? std::move(opener) : std::function<bool(const std::string&)>(BRACKWIN_DEFAULT_OPENER);
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "eng/core/FloatChars.h"
+
 namespace eng {
 namespace {
 
@@ -21,7 +23,7 @@ std::string_view Trim(std::string_view s) {
 
 bool ReadTime(std::string_view word, float& out) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  auto [ptr, ec] = eng::FloatFromChars(word.data(), word.data() + word.size(), out);
   return ec == std::errc() && ptr == word.data() + word.size() && out >= 0;
 }
 

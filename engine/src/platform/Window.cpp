@@ -141,10 +141,19 @@ bool Window::Open(const WindowConfig& config) {
   // Controllers are optional: a machine without the joystick subsystem still gets its window.
   impl->padSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
+#if defined(__EMSCRIPTEN__)
+  // A web page's canvas: WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  const char* contextName = "WebGL 2";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  const char* contextName = "OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -160,7 +169,7 @@ bool Window::Open(const WindowConfig& config) {
   if (!impl->window) {
     error_ = std::string("cannot create the window: ") + SDL_GetError();
   } else if (!(impl->context = SDL_GL_CreateContext(impl->window))) {
-    error_ = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    error_ = std::string("no ") + contextName + " context: " + SDL_GetError();
   } else if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) {
     error_ = std::string("cannot use the OpenGL context: ") + SDL_GetError();
   }

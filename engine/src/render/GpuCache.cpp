@@ -1,6 +1,6 @@
 #include "render/GpuCache.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include "eng/core/Log.h"
 
@@ -131,6 +131,7 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     // plain shapes), or one gray and alpha (shaded white shapes). Swizzles sample them as the
     // RGBA they came from. The packed copy goes once uploaded.
     std::vector<uint8_t> packed;
+#if ENG_GL_SWIZZLE
     if (layout != TextureLayout::Rgba && !texture->alphaOnly()) {
       const size_t n = rgba.size() / 4, channels = layout == TextureLayout::Alpha ? 1 : 2;
       packed.resize(n * channels);
@@ -142,13 +143,25 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
     }
     const GLenum format = layout == TextureLayout::Rgba ? GL_RGBA : layout == TextureLayout::Alpha ? GL_RED : GL_RG;
     const GLint internal = layout == TextureLayout::Rgba ? GL_RGBA8 : layout == TextureLayout::Alpha ? GL_R8 : GL_RG8;
+#else
+    // Without swizzles (WebGL 2) every picture goes up as RGBA; a picture that keeps only its
+    // alpha is widened to white with that alpha.
+    if (texture->alphaOnly()) {
+      const size_t n = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height());
+      packed.assign(n * 4, 255);
+      for (size_t i = 0; i < n && i < rgba.size(); ++i) packed[4 * i + 3] = rgba[i];
+      pixels = packed.data();
+    }
+    const GLenum format = GL_RGBA;
+    const GLint internal = GL_RGBA8;
+#endif
     // Rows are bottom first, as GL counts them.
     if (!newStorage)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), format, GL_UNSIGNED_BYTE, pixels);
     else
       glTexImage2D(GL_TEXTURE_2D, 0, internal, texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
                    pixels);
-    if (newStorage) {
+    if (ENG_GL_SWIZZLE && newStorage) {
       const GLint swizzle[3][4] = {{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA},
                                    {GL_ONE, GL_ONE, GL_ONE, GL_RED},
                                    {GL_RED, GL_RED, GL_RED, GL_GREEN}};

@@ -1,6 +1,6 @@
 #include "eng/render/ProgramCache.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <unistd.h>
 
@@ -48,7 +48,7 @@ std::filesystem::path FileFor(const std::string& name, const std::string& key) {
   return Folder() / (name + "-" + hex + ".bin");
 }
 
-bool Usable() {
+[[maybe_unused]] bool Usable() {
   if (Folder().empty()) return false;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -71,6 +71,10 @@ void ProgramCache::SetFolder(std::filesystem::path folder) { Folder() = std::mov
 const std::filesystem::path& ProgramCache::folder() { return Folder(); }
 
 uint32_t ProgramCache::Load(const std::string& name, const std::string& vertex, const std::string& fragment) {
+#if !ENG_GL_PROGRAM_BINARY
+  (void)name, (void)vertex, (void)fragment;
+  return 0;  // a browser's WebGL keeps no program binaries
+#else
   if (!Usable()) return 0;
   const std::string key = Key(name, vertex, fragment);
   std::ifstream in(FileFor(name, key), std::ios::binary);
@@ -93,10 +97,15 @@ uint32_t ProgramCache::Load(const std::string& name, const std::string& vertex, 
     return 0;
   }
   return program;
+#endif
 }
 
 bool ProgramCache::Store(uint32_t program, const std::string& name, const std::string& vertex,
                          const std::string& fragment) {
+#if !ENG_GL_PROGRAM_BINARY
+  (void)program, (void)name, (void)vertex, (void)fragment;
+  return false;
+#else
   if (!Usable()) return false;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
@@ -133,6 +142,7 @@ bool ProgramCache::Store(uint32_t program, const std::string& name, const std::s
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "eng/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "render/RendererShaders.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "render/SceneTarget.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include "eng/core/Log.h"
 #include "render/RendererShaders.h"

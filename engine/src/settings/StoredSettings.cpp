@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "eng/core/Log.h"
+#include "platform/PersistentFiles.h"
 
 namespace eng {
 
@@ -262,8 +263,16 @@ ReadOutcome ReadAll(sqlite3* db) {
 // WAL with full sync: a commit is durable once Save returns, and a crash at any moment leaves
 // the last commit (or the one before) readable. The main file alone is always a consistent
 // older state, which is what a plain copy of it sees.
+//
+// A web page keeps the rollback journal: its files are pushed to the browser's store between
+// frames, and a push must never meet the write-ahead log half checkpointed or its files removed
+// by a close; with the journal, the main file is whole after every commit.
 bool PrepareForWrites(sqlite3* db, std::string& why) {
+#if defined(__EMSCRIPTEN__)
+  Statement mode(db, "PRAGMA journal_mode=DELETE");
+#else
   Statement mode(db, "PRAGMA journal_mode=WAL");
+#endif
   // A file system without shared memory keeps the rollback journal; with full sync that is as safe.
   if (!mode.ok() || sqlite3_step(mode.get()) != SQLITE_ROW) {
     why = "cannot set the journal: " + ErrorText(db);
@@ -668,6 +677,7 @@ struct StoredSettings::Impl {
     saveFailureReported = false;
     dirty.clear();
     clearAll = false;
+    PersistentFiles::Persist();
     return true;
   }
 

@@ -12,7 +12,7 @@
 // what the routine waits for; the scheduler keeps the list, so waiting allocates nothing. A routine
 // that is a member of a component (or whose first parameter is an engine object) stops by itself
 // when that object dies, so a routine started on one component and touching another is safe.
-#include <coroutine>
+#include "eng/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -41,19 +41,19 @@ class Routine {
       }
     }
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
 
     WaitKind wait = WaitKind::None;
     float seconds = 0;
     uint64_t waitFor = 0;                            // id of the routine awaited
-    std::coroutine_handle<promise_type> child;       // a nested routine handed to the scheduler
+    co::coroutine_handle<promise_type> child;       // a nested routine handed to the scheduler
     std::shared_ptr<Object::Life> guard;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
