@@ -44,6 +44,12 @@ bool IsFailure(eng::WebResult r) {
 
 CrossPromotion* CrossPromotion::Instance() { return FindInstance(g_instance); }
 
+std::optional<PromoReply> CrossPromotion::ReadReply(std::string_view body) {
+  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (!reply.is_object()) return std::nullopt;
+  return PromoReply{Member(reply, "title"), Member(reply, "desc"), Member(reply, "game_url"), Member(reply, "image")};
+}
+
 void CrossPromotion::Awake() {
   g_instance = eng::Ref<CrossPromotion>(this);
   const eng::BuildSettings& build = eng::Engine::Get().app().build();
@@ -121,15 +127,15 @@ eng::Routine CrossPromotion::GetPromo() {
   OnDebugLog(body.size() <= kLoggedBodyBytes
                  ? body
                  : body.substr(0, kLoggedBodyBytes) + "... (" + std::to_string(body.size()) + " bytes)");
-  nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (!reply.is_object()) {
+  std::optional<PromoReply> reply = ReadReply(body);
+  if (!reply) {
     OnDebugLog("the promotion reply is not a JSON object; nothing changed");
     co_return;
   }
-  gameName = Member(reply, "title");
-  gameDesc = Member(reply, "desc");
-  gameLink = Member(reply, "game_url");
-  StartCoroutine(GetPromoImage(Member(reply, "image")));
+  gameName = std::move(reply->title);
+  gameDesc = std::move(reply->desc);
+  gameLink = std::move(reply->gameUrl);
+  StartCoroutine(GetPromoImage(std::move(reply->image)));
 }
 
 eng::Routine CrossPromotion::GetPromoImage(std::string finalUrl) {

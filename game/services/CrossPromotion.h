@@ -17,7 +17,9 @@
 //
 // The panel object must not be the component's own object or one of its parents: hiding the
 // panel would stop the fetch and the Escape check with it.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "eng/core/Component.h"
 #include "eng/core/GameObject.h"
@@ -29,6 +31,15 @@ class Text;
 
 namespace game {
 
+// What the promotion service answered, member by member: "" for a member that is absent or null,
+// the JSON spelling of one that is not a text.
+struct PromoReply {
+  std::string title;    // "title"
+  std::string desc;     // "desc"
+  std::string gameUrl;  // "game_url"
+  std::string image;    // "image", the picture's name under the service's picture path
+};
+
 class CrossPromotion : public eng::Component {
  public:
   ENG_COMPONENT(CrossPromotion)
@@ -39,6 +50,8 @@ class CrossPromotion : public eng::Component {
   static constexpr const char* kImagePath = "/upload/";
 
   static CrossPromotion* Instance();
+  // The reply of the promotion request; absent when the body is not one JSON object.
+  static std::optional<PromoReply> ReadReply(std::string_view body);
 
   void Awake() override;
   void Start() override;

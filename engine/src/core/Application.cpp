@@ -1,5 +1,6 @@
 #include "eng/core/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,19 @@ BuildSettings::LoadResult BuildSettings::Parse(const std::string& text, const st
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     auto [line, col] = LineColumn(text, offset);
     out.error = sourceName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed build settings";
+    return out;
+  }
+  catch (const nlohmann::json::out_of_range& e) {
+    // A number past a double's range ("1e400"): the reader names its spelling, not its place, so
+    // the place is where that spelling first stands.
+    const std::string what = e.what();
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    size_t offset = 0;
+    if (open != std::string::npos && close > open)
+      offset = std::min(text.find(what.substr(open + 1, close - open - 1)), text.size());
+    auto [line, col] = LineColumn(text, offset);
+    out.error = sourceName + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                ": malformed build settings (a number out of range)";
     return out;
   }
   if (!doc.is_object()) {
