@@ -24,7 +24,7 @@ using namespace palette;
 game::TutorialState& StepCard(const std::string& name, eng::Transform& content, eng::Color accent,
                               const std::string& title, const std::string& text, float tutTime) {
   eng::RectTransform& step = Stretched(name, content);
-  eng::RectTransform& card = Element("Card", step.transform(), {kTop, {0, -440}, {940, 420}});
+  eng::RectTransform& card = Element("Card", step.transform(), {kTop, {0, -560}, {940, 420}});
   card.transform().SetLocalScale({0.75f, 0.75f, 1});
   eng::Transform& c = card.transform();
   Panel("CardPanel", c, {kCenter, {0, 0}, {920, 400}}, kCream, 60);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/Instance.h"
+#include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
+#include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/TutorialScreen.h"
 #include "game/services/AnalyticsManager.h"
@@ -35,9 +37,17 @@ void TutorialManager::SetCurrTutorials() {
   if (currState > kStepCount) {
     GlobalClass::isTutorialActive = false;
     if (screen) screen->ExitScreen();
-  } else if (screen) {
-    screen->SetTutorialState(currState);
+    return;
   }
+  // A runner who has her already (the first card went by itself while he ran to her) has no use
+  // for the grab card: it counts as done, and the run card comes now, or when the lift is over.
+  const LevelManager* level = LevelManager::Instance();
+  const PlayerControl* player = level ? level->playerControl.get() : nullptr;
+  if (currState == 2 && player && player->isPickedUp) {
+    SetNextTutorials();
+    if (!player->isLiftComplete()) return;
+  }
+  if (screen) screen->SetTutorialState(currState);
 }
 
 void TutorialManager::SetNextTutorials() {

@@ -6,6 +6,7 @@
 
 #include "eng/input/Keyboard.h"
 #include "eng/settings/StoredSettings.h"
+#include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 #include "game/progress/LocalDataManager.h"
@@ -217,7 +218,7 @@ TEST_F(TutorialTest, StepOneTimesOutTheCardsStandHighAndStepAsideForTheOffer) {
     eng::Transform& card = *state->transform().GetChild(0);
     const eng::Rect r = eng::RectTransform::FrameOf(card).ScreenRect();
     EXPECT_GT(r.y, height * 0.55f) << state->gameObject().name() << ": above the runner, clear of the chase behind him";
-    EXPECT_LT(r.y + r.height, height * 0.875f) << state->gameObject().name() << ": under the level caption";
+    EXPECT_LT(r.y + r.height, height * 0.8f) << state->gameObject().name() << ": under the heads-up bar";
   }
 
   game::HandUIMove* hand = Screen()->gameObject().GetComponentInChildren<game::HandUIMove>(true);
@@ -234,6 +235,25 @@ TEST_F(TutorialTest, StepOneTimesOutTheCardsStandHighAndStepAsideForTheOffer) {
   ASSERT_TRUE(Until([] { return !OfferShown(); }, 3));
   game->Frames(1);
   EXPECT_TRUE(StepShown(2)) << "back after the continue";
+}
+
+// A runner who grabs her while the first card is still up (it then goes by itself) never sees the
+// grab card: the run card follows the first.
+TEST_F(TutorialTest, AGrabBeforeTheGrabCardSkipsItForTheRunCard) {
+  PlayFromMenu();
+  ASSERT_TRUE(Until([] { return StepShown(1); }, 1.2f));
+  game::LevelManager* level = game::LevelManager::Instance();
+  ASSERT_TRUE(level && level->girlControl);
+  // He comes up to her from the front of the course, the way he runs.
+  Player()->transform().SetPosition(level->girlControl->transform().position() - eng::Vector3{0, 0, 0.6f});
+  ASSERT_TRUE(Until([] { return Player()->isPickedUp && Player()->isLiftComplete(); }, 4)) << "he lifts her";
+  bool grabCardSeen = false;
+  ASSERT_TRUE(Until([&] {
+    grabCardSeen = grabCardSeen || StepShown(2);
+    return StepShown(3);
+  }, Screen()->states[0]->tutTime + 1.f)) << "the run card comes after the first";
+  EXPECT_FALSE(grabCardSeen);
+  EXPECT_EQ(Tut().currState, 3);
 }
 
 }  // namespace
