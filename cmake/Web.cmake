@@ -36,9 +36,10 @@ brackwin_web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision Linea
 brackwin_web_library(PkgConfig::SDL2 LIBS SDL2 INCLUDES SDL2)
 brackwin_web_library(PNG::PNG LIBS png z)
 brackwin_web_library(JPEG::JPEG LIBS jpeg)
-brackwin_web_library(GTest::gtest LIBS gtest)
-brackwin_web_library(GTest::gtest_main LIBS gtest_main gtest)
-brackwin_web_library(GTest::gmock LIBS gmock gtest)
+# GoogleTest is found by CMake's own module, in the prefix.
+set(GTEST_INCLUDE_DIR "${_web}/include" CACHE PATH "")
+set(GTEST_LIBRARY "${_web}/lib/libgtest.a" CACHE FILEPATH "")
+set(GTEST_MAIN_LIBRARY "${_web}/lib/libgtest_main.a" CACHE FILEPATH "")
 set(RECAST_INCLUDE_DIR "${_web}/include/recastnavigation")
 set(RECAST_LIB "${_web}/lib/libRecast.a")
 set(DETOUR_LIB "${_web}/lib/libDetour.a")

@@ -7,6 +7,14 @@ namespace eng {
 class FontLibrary;
 }
 
+// The first statement of a test that starts processes: a WebAssembly build under Node has none,
+// and skips the test there (its test sources that need them throughout say "// needs: processes").
+#if defined(__EMSCRIPTEN__)
+#define BRACKWIN_NEEDS_PROCESSES() GTEST_SKIP() << "this platform starts no processes"
+#else
+#define BRACKWIN_NEEDS_PROCESSES() static_cast<void>(0)
+#endif
+
 namespace testing_support {
 
 // The game's font files in the source tree (content/fonts), and the default family of `fonts`

@@ -1,4 +1,5 @@
 // The brackwin program as a user runs it.
+// needs: processes
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -9,6 +9,15 @@
 
 namespace {
 
+// Bytes the allocator has handed out: glibc's count, or the one of other C libraries' mallinfo.
+size_t HeapInUse() {
+#if defined(__GLIBC__)
+  return mallinfo2().uordblks;
+#else
+  return static_cast<size_t>(mallinfo().uordblks);
+#endif
+}
+
 TEST(NullAudioMixer, CountsStartedVoicesInMemoryThatDoesNotGrow) {
   eng::NullAudioMixer mixer;
   std::vector<eng::AudioVoice> voices(3);
@@ -19,7 +28,7 @@ TEST(NullAudioMixer, CountsStartedVoicesInMemoryThatDoesNotGrow) {
   mixer.Submit(voices);
   EXPECT_EQ(mixer.startedVoices(), 3) << "a voice that goes on is counted once";
 
-  const size_t before = mallinfo2().uordblks;
+  const size_t before = HeapInUse();
   uint64_t next = 4;
   for (int i = 0; i < 200000; ++i) {
     voices.resize(2);
@@ -27,7 +36,7 @@ TEST(NullAudioMixer, CountsStartedVoicesInMemoryThatDoesNotGrow) {
     mixer.Submit(voices);
   }
   EXPECT_EQ(mixer.startedVoices(), 3 + 200000) << "every one-shot started once";
-  const size_t after = mallinfo2().uordblks;
+  const size_t after = HeapInUse();
   EXPECT_LT(after > before ? after - before : 0, 64u * 1024) << "nothing is kept per voice";
 }
 

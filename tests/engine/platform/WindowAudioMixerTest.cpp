@@ -1,5 +1,6 @@
 // The window's mixer (SdlAudioMixer) without a sound device: Mix is called the way the device's
 // thread calls it, and the samples are read back.
+// needs: window
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // the portrait size, and the translation of SDL's events into the engine's (origin bottom-left,
 // touches numbered from 1, SDL's mouse copies of touches dropped, keys by the keyboard's names).
 // Events are pushed into SDL's queue the way the platform delivers them.
+// needs: window
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,5 @@
 // The GPU copies of pictures keep only the channels a picture uses, and follow it when it changes.
+// needs: window
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Linked programs kept on disk come back linked for the same sources and driver only; a damaged
 // or foreign file is compiled anew and replaced, and without a folder nothing is kept.
+// needs: window
 #include <gtest/gtest.h>
 
 #include <filesystem>

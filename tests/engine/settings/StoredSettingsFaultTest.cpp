@@ -2,6 +2,7 @@
 // read-only data folder, a byte-exact copy of a file with unreadable entries. A file that cannot be
 // written is not damaged: it is read as it is, nothing of it is moved or lost, and the changes are
 // saved once there is room again.
+// needs: processes
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

@@ -164,6 +164,7 @@ TEST_F(StoredSettingsTest, CloseAndDestructionWritePendingChanges) {
 }
 
 TEST_F(StoredSettingsTest, UnsavedWritesAreVisibleAtOnceAndDieWithTheProcess) {
+  BRACKWIN_NEEDS_PROCESSES();
   {
     StoredSettings s;
     s.Open(path);
@@ -197,6 +198,7 @@ TEST_F(StoredSettingsTest, UnsavedWritesAreVisibleAtOnceAndDieWithTheProcess) {
 }
 
 TEST_F(StoredSettingsTest, KillDuringSavesLeavesOneWholeSave) {
+  BRACKWIN_NEEDS_PROCESSES();
   const std::vector<std::string> keys = {"a", "b", "c", "d", "e", "f", "g", "h"};
   for (int round = 0; round < 8; ++round) {
     testing_support::TempDir scratch;

@@ -1,5 +1,6 @@
 // Decoding downloaded pictures: the two formats, the row order of textures, the size cap checked
 // from the header, and damaged or foreign data that must fail cleanly.
+// needs: sockets
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Web requests against a loopback server: replies, HTTP errors, refused and silent servers, the
 // body cap (stated and unstated lengths), redirects and their limits, pictures, cancelling, and
 // the frame loop never waiting for the network.
+// needs: sockets
 #include <gtest/gtest.h>
 
 #include <memory>

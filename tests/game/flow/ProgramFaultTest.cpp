@@ -1,6 +1,7 @@
 // The brackwin program against what a careless user or a troubled machine gives it: bad flag
 // values, scripts that are not scripts, a data folder that cannot be used, a planted link or a
 // link loop where the store should be, a level definition that cannot be read.
+// needs: processes
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

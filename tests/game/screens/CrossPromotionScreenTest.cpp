@@ -2,6 +2,7 @@
 // client's panel that its featured tile opens: hidden at the start, the scene texts and the
 // developer page while nothing was fetched, its "Back" and Escape closing the panel but not the
 // screen, and a promotion fetched from a loopback service shown in it.
+// needs: sockets
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,6 +1,7 @@
 // The cross-promotion client against a loopback promotion service: a full promotion, each way the
 // reply or the picture can fail and what the panel then shows and opens, the panel's buttons and
 // Escape, the tagged log and its switch, and the fetch ending with its component.
+// needs: sockets
 #include <gtest/gtest.h>
 
 #include <memory>
