@@ -1,5 +1,6 @@
 // The game's catalogue as the summary needs it, and the summary of a definition against it.
 #include <algorithm>
+#include <cmath>
 
 #include "eng/core/GameObject.h"
 #include "game/characters/AICharacterControl.h"
@@ -48,17 +49,30 @@ CatalogueFacts CatalogueFacts::FromDictionary(const ObjectDictionary& dictionary
   CatalogueFacts facts;
   for (const TrackPiece* piece : dictionary.trackArray) {
     if (!piece) continue;
-    // The floor is the piece's widest collider seen from above; rails and end walls are narrow.
+    // The floor is the piece's widest collider seen from above, with the colliders whose tops are
+    // level with it (a piece may lay its floor in slices); rails and end walls are narrow and high.
     const eng::Vector3 origin = piece->transform().position();
     TrackFloor floor;
-    float widest = -1;
-    for (const levelcheck::WorldShape& s : levelcheck::SolidShapes(piece->gameObject())) {
+    const std::vector<levelcheck::WorldShape> shapes = levelcheck::SolidShapes(piece->gameObject());
+    const levelcheck::WorldShape* widest = nullptr;
+    float widestArea = -1;
+    for (const levelcheck::WorldShape& s : shapes) {
       if (!s.box) continue;
       const eng::Vector3 ext = levelcheck::AxisAlignedHalf(s);
-      if (ext.x * ext.z <= widest) continue;
-      widest = ext.x * ext.z;
-      floor.start = s.center.z - ext.z - origin.z;
-      floor.end = s.center.z + ext.z - origin.z;
+      if (ext.x * ext.z <= widestArea) continue;
+      widestArea = ext.x * ext.z;
+      widest = &s;
+    }
+    if (widest) {
+      const float top = widest->maxY;
+      floor.start = widest->center.z - levelcheck::AxisAlignedHalf(*widest).z - origin.z;
+      floor.end = widest->center.z + levelcheck::AxisAlignedHalf(*widest).z - origin.z;
+      for (const levelcheck::WorldShape& s : shapes) {
+        if (!s.box || std::fabs(s.maxY - top) > 0.05f) continue;
+        const eng::Vector3 ext = levelcheck::AxisAlignedHalf(s);
+        floor.start = std::min(floor.start, s.center.z - ext.z - origin.z);
+        floor.end = std::max(floor.end, s.center.z + ext.z - origin.z);
+      }
     }
     facts.tracks.emplace(piece->trackID, floor);
   }

@@ -22,10 +22,11 @@ constexpr float kChaserAcceleration = 12.f;
 constexpr float kLieTime = 3.3f;  // a missed diver lies about three seconds
 constexpr float kCaught = 1.2f;
 constexpr float kWary = 3.5f;
-// People who stand at the kerb and have never moved are onlookers.
-constexpr float kKerb = 4.2f;
+// People who stand at the kerb (this near the rails) and have never moved are onlookers.
+constexpr float kKerbIn = 1.8f;
 
-constexpr float kRailX = Sight::kCourseHalfWidth - 0.35f;
+constexpr float kRailIn = 0.35f;  // his middle's nearest to a rail
+constexpr float kWallIn = 0.25f;  // and to a wall, a little less: he may already stand that close
 constexpr float kThere = 0.5f;
 constexpr float kReach = 0.45f;        // from his middle to his shoulders and arms
 constexpr float kLooseReach = 1.f;     // room left to loose parts a chaser might kick at him
@@ -61,7 +62,8 @@ std::vector<Chaser> Chasers(const Situation& s, const Sight& sight) {
   if (!s.chased) return out;
   for (const Person& p : sight.people()) {
     const bool running = p.vel.Magnitude() > 0.5f;
-    if (!p.moved && !running && std::fabs(p.first.x) > kKerb) continue;
+    const Span road = sight.Across(p.first.z);
+    if (!p.moved && !running && std::fabs(p.first.x - road.Middle()) > road.Half() - kKerbIn) continue;
     Chaser c;
     c.p = p.pos;
     if (p.down) {
@@ -102,10 +104,20 @@ void Run(Rollout& r, const Situation& s, const Sight& sight, eng::Vector3 dir, f
   while (r.t < until && !r.crashed) {
     r.t += step;
     if (!r.there) {
+      // A wall stops him; along it he slides.
+      const eng::Vector3 was = r.p;
+      auto inWall = [&](eng::Vector3 q) {
+        return std::any_of(sight.walls().begin(), sight.walls().end(), [&](const Area& w) { return w.Contains(q, kWallIn); });
+      };
       r.p = r.p + dir * (s.speed * step);
+      if (inWall(r.p) && !inWall(was)) {
+        const eng::Vector3 alongX{r.p.x, r.p.y, was.z}, alongZ{was.x, r.p.y, r.p.z};
+        r.p = !inWall(alongZ) ? alongZ : !inWall(alongX) ? alongX : was;
+      }
       // The rails hold him on the course; he slides along them. Whatever else is in the way he
       // runs into: the mesh's edges round a prop are no wall.
-      r.p.x = std::clamp(r.p.x, -kRailX, kRailX);
+      const Span road = sight.Across(r.p.z);
+      r.p.x = std::clamp(r.p.x, road.minX + kRailIn, road.maxX - kRailIn);
       // Once there, he would stay: running on past the goal gains nothing.
       r.there = Flat(r.p, s.goal) < kThere;
     }
@@ -164,10 +176,11 @@ float OffTheFreeLane(const Situation& s, const Sight& sight, eng::Vector3 end) {
   float cost = 0;
   for (const Area& z : sight.strikes()) {
     const float ahead = z.minZ - s.me.z;
-    const bool lane = z.maxX > Sight::kCourseHalfWidth || z.minX < -Sight::kCourseHalfWidth;  // a truck's
+    const Span road = sight.Across((z.minZ + z.maxZ) * 0.5f);
+    const bool lane = z.maxX > road.maxX || z.minX < road.minX;  // a truck's
     if (!lane || ahead < 0 || ahead > kLaneLook || !s.chased) continue;
-    const float leftRoom = (z.minX - kStrikeMargin) - (-kRailX);
-    const float rightRoom = kRailX - (z.maxX + kStrikeMargin);
+    const float leftRoom = (z.minX - kStrikeMargin) - (road.minX + kRailIn);
+    const float rightRoom = (road.maxX - kRailIn) - (z.maxX + kStrikeMargin);
     if (leftRoom <= 0 && rightRoom <= 0) continue;
     const float off = leftRoom >= rightRoom ? end.x - (z.minX - kStrikeMargin) : (z.maxX + kStrikeMargin) - end.x;
     cost += kLaneWeight * (1.f - ahead / kLaneLook) * std::max(0.f, off);

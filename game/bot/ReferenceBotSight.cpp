@@ -14,6 +14,7 @@
 #include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/level/LevelManager.h"
+#include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
 
 namespace game::bot {
@@ -72,8 +73,45 @@ void Sight::Forget() {
 }
 
 void Sight::Look(LevelManager& level, float now, float dt) {
+  LookAtCourse(level);
   LookAtPeople(level, now, dt);
   LookAtProps(level, dt);
+}
+
+void Sight::LookAtCourse(LevelManager& level) {
+  if (floorsOf_ == &level && !floors_.empty()) return;
+  floorsOf_ = &level;
+  floors_.clear();
+  walls_.clear();
+  // The floors are the pieces' solid boxes whose tops lie at the road's height; rails and walls
+  // stand above it. The rails' 0.4 m are taken off both sides.
+  for (auto& ref : level.trackPieceList) {
+    const TrackPiece* piece = ref.get();
+    if (!piece) continue;
+    for (eng::BoxCollider* c : piece->gameObject().GetComponentsInChildren<eng::BoxCollider>()) {
+      if (c->isTrigger() || !c->enabled()) continue;
+      const Box3 b = WorldBox(*c);
+      if (b.max.y > 0.5f) {
+        const eng::Quaternion q = c->transform().rotation();
+        if (std::fabs(q.y) < 1e-3f && std::fabs(q.x) < 1e-3f && std::fabs(q.z) < 1e-3f) walls_.push_back(Ground(b));
+        continue;
+      }
+      if (b.max.y < -0.1f) continue;
+      floors_.push_back({b.min.x + 0.4f, b.max.x - 0.4f, b.min.z, b.max.z});
+    }
+  }
+}
+
+Span Sight::Across(float z) const {
+  Span span;
+  bool found = false;
+  for (const Floor& f : floors_) {
+    if (z < f.minZ || z > f.maxZ) continue;
+    span.minX = found ? std::min(span.minX, f.minX) : f.minX;
+    span.maxX = found ? std::max(span.maxX, f.maxX) : f.maxX;
+    found = true;
+  }
+  return span;
 }
 
 void Sight::LookAtPeople(LevelManager& level, float now, float dt) {
@@ -141,7 +179,8 @@ void Sight::LookAtProps(LevelManager& level, float dt) {
       continue;
     }
     const TrackProps* owner = c->gameObject().GetComponentInParent<TrackProps>();
-    if (owner && owner->isDynamicProp && std::fabs(centre.x) > kCourseHalfWidth + 1.f &&
+    const Span road = Across(centre.z);
+    if (owner && owner->isDynamicProp && (centre.x > road.maxX + 1.f || centre.x < road.minX - 1.f) &&
         std::find(drivers_.begin(), drivers_.end(), owner) == drivers_.end())
       drivers_.push_back(owner);
     if (owner && std::find(drivers_.begin(), drivers_.end(), owner) != drivers_.end()) {
@@ -160,12 +199,13 @@ void Sight::LookAtProps(LevelManager& level, float dt) {
   // lane it sweeps runs from its own side to the far end of where it stops.
   for (const auto& [owner, v] : vehicles) {
     const float length = v.box.max.x - v.box.min.x;
-    const float centre = v.box.Centre().x;
+    const Span road = Across(v.box.Centre().z);
+    const float centre = v.box.Centre().x - road.Middle();
     if (std::fabs(centre) < length * 0.5f + 0.2f && !v.moving) continue;  // parked
     const float side = centre > 0 ? 1.f : -1.f;
     Area lane = Ground(v.box);
-    lane.minX = side > 0 ? -length * 0.5f : -kCourseHalfWidth - 1.f;
-    lane.maxX = side > 0 ? kCourseHalfWidth + 1.f : length * 0.5f;
+    lane.minX = side > 0 ? road.Middle() - length * 0.5f : road.minX - 1.f;
+    lane.maxX = side > 0 ? road.maxX + 1.f : road.Middle() + length * 0.5f;
     strikes_.push_back(lane);
   }
 }

@@ -37,9 +37,17 @@ struct Area {
   }
 };
 
+// The road across the course at one point along it, between the rails' inner faces.
+struct Span {
+  float minX = -6.f, maxX = 6.f;
+  float Middle() const { return (minX + maxX) * 0.5f; }
+  float Half() const { return (maxX - minX) * 0.5f; }
+};
+
 class Sight {
  public:
-  // The course's half width to the rails; a truck waiting beyond it drives in across the course.
+  // A straight piece's half width to the rails; a truck waiting beyond the rails drives in across
+  // the course.
   static constexpr float kCourseHalfWidth = 6.f;
 
   void Look(LevelManager& level, float now, float dt);
@@ -51,8 +59,15 @@ class Sight {
   // Where a crash part will strike: the ground under a hanging load, the lane a waiting or moving
   // truck sweeps on its way to the middle of the course.
   const std::vector<Area>& strikes() const { return strikes_; }
+  // The road across the course at `z`, from the floors of the level's track pieces (a course may
+  // widen, narrow and shift sideways); a straight piece's width around x = 0 where there is none.
+  Span Across(float z) const;
+  // The track pieces' walls that stand square to the course (end walls, where a piece widens or
+  // narrows, an alley's buildings, an island): a runner stops at them or slides along them.
+  const std::vector<Area>& walls() const { return walls_; }
 
  private:
+  void LookAtCourse(LevelManager& level);
   void LookAtPeople(LevelManager& level, float now, float dt);
   void LookAtProps(LevelManager& level, float dt);
 
@@ -60,7 +75,13 @@ class Sight {
   std::vector<Area> blocks_;
   std::vector<Area> strikes_;
   std::unordered_map<const void*, eng::Vector3> lastPartCentre_;
-  std::vector<const void*> drivers_;  // props seen waiting beside the course: they drive in
+  std::vector<const void*> drivers_;
+  struct Floor {
+    float minX, maxX, minZ, maxZ;
+  };
+  std::vector<Floor> floors_;
+  std::vector<Area> walls_;
+  const void* floorsOf_ = nullptr;  // props seen waiting beside the course: they drive in
 };
 
 }  // namespace bot

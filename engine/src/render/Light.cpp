@@ -13,6 +13,14 @@ Light::~Light() {
   if (world_) world_->Unregister(*this);
 }
 
+void Light::SetAmbient(Color sky, Color ground) {
+  RenderWorld::Get().settings().ambientSky = sky;
+  RenderWorld::Get().settings().ambientGround = ground;
+}
+
+Color Light::ambientSky() { return RenderWorld::Get().settings().ambientSky; }
+Color Light::ambientGround() { return RenderWorld::Get().settings().ambientGround; }
+
 Light* Light::main() {
   RenderWorld* w = RenderWorld::Find();
   return w ? w->mainLight() : nullptr;

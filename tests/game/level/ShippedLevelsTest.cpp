@@ -3,16 +3,21 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "eng/navigation/NavigationSystem.h"
 #include "eng/platform/Analytics.h"
+#include "eng/render/Camera.h"
+#include "eng/render/Light.h"
 #include "game/camera/CameraManager.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelManager.h"
+#include "game/level/SettingLook.h"
+#include "game/level/TrackPiece.h"
 #include "game/screens/GameplayScreen.h"
 #include "tests/game/support/GameHarness.h"
 
@@ -38,6 +43,7 @@ TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
   GameHarness game;
   ASSERT_TRUE(game.BootToMenu());
   auto* gm = game::GamePlayManager::Instance();
+  std::set<std::string> places;
   for (int i = 0; i < 12; ++i) {
     eng::LogCapture log;
     ASSERT_TRUE(gm->InitializeLevel(false, i)) << "level index " << i;
@@ -53,6 +59,19 @@ TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
     ASSERT_TRUE(level->girlControl) << i;
     EXPECT_FALSE(level->aiList.empty()) << i;
     EXPECT_FALSE(level->camList.empty()) << i;
+    // The level is seen in its place's light: the camera has the sky and fog of its pieces.
+    ASSERT_FALSE(level->trackPieceList.empty());
+    const game::SettingLook* look = level->trackPieceList.back()->gameObject().GetComponent<game::SettingLook>();
+    ASSERT_TRUE(look) << i;
+    places.insert(look->settingName);
+    for (auto& piece : level->trackPieceList)
+      EXPECT_EQ(piece->gameObject().GetComponent<game::SettingLook>()->settingName, look->settingName) << "one place a level, index " << i;
+    eng::Camera* camera = eng::Camera::main();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->skyTopColor(), look->look.skyTop) << i;
+    EXPECT_EQ(camera->fogColor(), look->look.fogColor) << i;
+    EXPECT_EQ(eng::Light::main()->color(), look->look.sunColor) << i;
+    EXPECT_EQ(eng::Light::ambientSky(), look->look.ambientSky) << i;
     eng::Vector3 start = level->playerControl->transform().position();
     eng::Vector3 heli = level->EscapeCopterPos();
     EXPECT_GT(heli.y + 3.f, 5.f) << "the lift-off takes the helicopter above 5 (level index " << i << ")";
@@ -62,6 +81,7 @@ TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
       EXPECT_EQ(path.status, eng::NavPathStatus::Complete) << "level index " << i << " goal z " << goal.z;
     }
   }
+  EXPECT_EQ(places, (std::set<std::string>{"City", "Harbour", "Park", "Night"})) << "every place has its levels";
 }
 
 TEST(ShippedLevels, RequestWithoutAutoStartWaitsAndWithAutoStartStartsOnce) {

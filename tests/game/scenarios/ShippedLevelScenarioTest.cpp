@@ -57,3 +57,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelScenario, ::testing::Range(1, 13),
 
 }  // namespace
 }  // namespace scenarios
+
+namespace scenarios {
+namespace {
+
+// The first two levels are won by holding the stick forward and nothing else; from the third on
+// a runner who does that is caught or crashes: the way has to be chosen.
+struct HoldingForward : ScenarioGame {
+  // Plays level `number` with the stick held straight ahead; the outcome, or absent when the run
+  // has not ended within a minute.
+  std::optional<bool> Outcome(int number) {
+    if (!PlayLevel(number)) return std::nullopt;
+    if (number == 1) Until([] { return Click("GotIt"); }, Seconds(3));  // the tutorial's first card
+    eng::VirtualAxes::Set("PlayerHorizontal", 0, kStick);
+    eng::VirtualAxes::Set("PlayerVertical", 1, kStick);
+    Until([] { return GameOverShown(true) || GameOverShown(false) || OfferShown(); }, Seconds(60));
+    LetGo();
+    if (GameOverShown(true)) return true;
+    if (GameOverShown(false) || OfferShown()) return false;
+    return std::nullopt;
+  }
+};
+
+TEST_F(HoldingForward, WinsLevelOne) { EXPECT_EQ(Outcome(1), std::optional<bool>(true)); }
+TEST_F(HoldingForward, WinsLevelTwo) { EXPECT_EQ(Outcome(2), std::optional<bool>(true)); }
+TEST_F(HoldingForward, LosesLevelThree) { EXPECT_EQ(Outcome(3), std::optional<bool>(false)); }
+
+}  // namespace
+}  // namespace scenarios

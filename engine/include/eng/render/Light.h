@@ -18,6 +18,12 @@ class Light final : public Component {
 
   static Light* main();
 
+  // The scene-wide ambient light, a hemisphere: what a surface facing up receives from the sky,
+  // and one facing down from the ground. It lights every light's scene alike.
+  static void SetAmbient(Color sky, Color ground);
+  static Color ambientSky();
+  static Color ambientGround();
+
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   float intensity() const { return intensity_; }
