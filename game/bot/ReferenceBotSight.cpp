@@ -70,6 +70,9 @@ void Sight::Forget() {
   strikes_.clear();
   lastPartCentre_.clear();
   drivers_.clear();
+  floors_.clear();
+  walls_.clear();
+  floorsOf_ = nullptr;
 }
 
 void Sight::Look(LevelManager& level, float now, float dt) {
