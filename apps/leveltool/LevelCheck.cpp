@@ -106,6 +106,7 @@ constexpr const char* kUsage =
     "brackwin-level check FILE...\n"
     "  or:  brackwin-level info FILE...\n"
     "  or:  brackwin-level verify FILE...\n"
+    "  or:  brackwin-level map [--bot] FILE... -o OUT\n"
     "  or:  brackwin-level --help\n"
     "  or:  brackwin-level --version\n";
 
@@ -123,6 +124,13 @@ constexpr const char* kHelp =
     "                  another collider, room beside chasers next to crash props, the win's\n"
     "                  view outside the helicopter on every frame, and each chaser's distance\n"
     "                  from the player's start.\n"
+    "  map FILE... -o OUT  draws each level from above as a PNG: the course in its place's\n"
+    "                  colours, the navigation mesh, props, moving obstacles and their ways, the\n"
+    "                  crowd with detection circles, camera men and their spots, the carried\n"
+    "                  character, the player's start (green) and the helicopter on its pad. With\n"
+    "                  one FILE, OUT is the picture; with more, or OUT ending in /, OUT is a folder\n"
+    "                  that gets one NAME.png a file. --bot lets the reference bot play the level\n"
+    "                  and draws his way (white).\n"
     "\n"
     "Exit status: 0 when every file is good, 1 when one fails, 2 on bad usage.\n"
     "Use -- before a file name that begins with '-'.\n";
@@ -133,8 +141,19 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
                  const LevelCheck::GameStarter& start) {
   std::vector<std::string> words;
   bool optionsEnd = false;
-  for (const std::string& a : args) {
-    if (!optionsEnd && a == "--") {
+  std::optional<std::string> outPath;
+  MapOptions mapOptions;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (!optionsEnd && a == "-o") {
+      if (k + 1 >= args.size()) {
+        err << "brackwin-level: -o needs a file or folder\nusage: " << kUsage;
+        return 2;
+      }
+      outPath = args[++k];
+    } else if (!optionsEnd && a == "--bot") {
+      mapOptions.bot = true;
+    } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && (a == "--help" || a == "-h")) {
       out << "Usage: " << kUsage << '\n' << kHelp;
@@ -152,12 +171,17 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   const std::string command = words.front();
   const std::vector<std::string> files(words.begin() + 1, words.end());
-  if (command != "check" && command != "info" && command != "verify") {
+  if (command != "check" && command != "info" && command != "verify" && command != "map") {
     err << "brackwin-level: unknown command " << command << "\nusage: " << kUsage;
     return 2;
   }
   if (files.empty()) {
     err << "brackwin-level: " << command << " needs at least one FILE\nusage: " << kUsage;
+    return 2;
+  }
+
+  if ((command == "map") != outPath.has_value() || (mapOptions.bot && command != "map")) {
+    err << "brackwin-level: -o and --bot go with map, and map needs -o\nusage: " << kUsage;
     return 2;
   }
 
@@ -187,10 +211,33 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
       rc = 1;
       continue;
     }
+    // The bot plays each level through to its end screen: every file gets a game of its own.
+    if (command == "map" && mapOptions.bot) game.reset();
     LevelCheck* session = booted();
     if (!session) return 1;
     if (command == "info") {
       PrintInfo(SummariseLevel(*checked.definition, session->facts(), file), out);
+      continue;
+    }
+    if (command == "map") {
+      std::filesystem::path target(*outPath);
+      const bool folder = files.size() > 1 || outPath->back() == '/' || std::filesystem::is_directory(target);
+      if (folder) {
+        std::error_code ec;
+        std::filesystem::create_directories(target, ec);
+        target /= std::filesystem::path(file).stem().string() + ".png";
+      }
+      std::string why;
+      std::optional<MapPicture> picture = session->Map(*text, file, mapOptions, why);
+      if (!picture) {
+        err << file << ": no map: " << why << '\n';
+        rc = 1;
+      } else if (!picture->Write(target.string())) {
+        err << file << ": cannot write " << target.string() << '\n';
+        rc = 1;
+      } else {
+        out << file << ": map " << target.string() << " (" << picture->width << " x " << picture->height << ")\n";
+      }
       continue;
     }
     // What the check finds wrong is wrong in the built level too; it is said first.

@@ -7,6 +7,8 @@
 // Reading needs nothing but the text. The summary and the build need the game itself: the
 // program hands in how to start it (the game library cannot reach the content that builds the
 // scenes), and one booted game serves every file of a run.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eng/core/Math.h"
@@ -113,6 +116,49 @@ struct VerifyReport {
 
 void PrintVerify(const VerifyReport& report, std::ostream& out);
 
+// ---- map --------------------------------------------------------------------------------------
+
+struct MapColour {
+  uint8_t r, g, b;
+  bool operator==(const MapColour&) const = default;
+};
+
+// What the map draws things in. The ground and the road take the colours their pieces are drawn
+// with in the game; everything else keeps these.
+inline constexpr MapColour kMapWall{235, 235, 235};       // rails, walls, an alley's houses
+inline constexpr MapColour kMapNavMesh{120, 200, 255};    // washed over the road where agents walk
+inline constexpr MapColour kMapProp{255, 140, 0};         // a static crash prop
+inline constexpr MapColour kMapMoving{200, 30, 30};       // a moving obstacle's crash parts
+inline constexpr MapColour kMapTrigger{255, 200, 120};    // where the player sets one off
+inline constexpr MapColour kMapPath{255, 60, 200};        // the way a moving obstacle will move
+inline constexpr MapColour kMapFollower{230, 20, 20};     // with its detection circle
+inline constexpr MapColour kMapPolice{30, 60, 230};
+inline constexpr MapColour kMapBystander{150, 150, 150};
+inline constexpr MapColour kMapCameraMan{150, 60, 220};   // with a line to his spot after the escape
+inline constexpr MapColour kMapGirl{255, 105, 180};
+inline constexpr MapColour kMapStart{0, 230, 0};          // the player's start, an arrow his heading
+inline constexpr MapColour kMapPad{250, 210, 40};
+inline constexpr MapColour kMapPadInner{90, 90, 90};
+inline constexpr MapColour kMapHelicopter{20, 20, 20};
+inline constexpr MapColour kMapBot{255, 255, 255};         // the reference bot's way
+inline constexpr float kMapMargin = 4.f;                   // metres round the course
+
+struct MapOptions {
+  float pixelsPerMetre = 8;
+  bool bot = false;  // let the reference bot play the level and draw his way
+};
+
+struct MapPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // bottom row first
+  float pixelsPerMetre = 8;
+  float minX = 0, maxZ = 0;  // the world at the picture's top-left corner
+  // The pixel (column, row from the top) of a world point seen from above.
+  std::pair<int, int> PixelOf(eng::Vector3 world) const;
+  std::array<uint8_t, 3> ColourAt(int column, int rowFromTop) const;
+  bool Write(const std::string& path) const;
+};
+
 // A game booted headless, kept for the files of one run.
 class LevelCheck {
  public:
@@ -144,6 +190,12 @@ class LevelCheck {
 
   // Builds the level of `text` the way a level request does, bakes it and checks it.
   VerifyReport Verify(const std::string& text, const std::string& file);
+  // Builds the level of `text` the same way and draws it from above: the course in its place's
+  // colours, the navigation mesh, props and moving obstacles with their ways, the crowd with
+  // their detection circles, the camera men with their spots, her, the player's start, the
+  // helicopter on its pad. Absent with `error` when the level cannot be built.
+  std::optional<MapPicture> Map(const std::string& text, const std::string& file, const MapOptions& options,
+                                std::string& error);
 
  private:
   GameStarter start_;

@@ -2,12 +2,17 @@
 // catalogue, and the headless build with its navigation mesh.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
@@ -297,4 +302,115 @@ TEST_F(LevelCheckGame, ChasersInsidePropsAndNarrowGapsAreFound) {
       << Describe(r.findings);
   EXPECT_FALSE(r.chasers[2].gapToStaticProp) << "no static prop within reach of the third";
   EXPECT_NEAR(r.chasers[1].straightDistance, std::hypot(2.f, 18.5f), 0.01f);
+}
+
+// ---- the map ----------------------------------------------------------------------------------
+
+namespace {
+
+// A checked-in picture, top row first as RGB; empty when it cannot be read.
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+Decoded ReadPng(const std::string& path) {
+  Decoded d;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return d;
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
+  d.rgb = std::move(rgb);
+  return d;
+}
+
+std::array<uint8_t, 3> Colour(game::MapColour c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+TEST_F(LevelCheckGame, AMapShowsTheStartTheGirlAndTheHelicopterInTheirColours) {
+  std::string error;
+  const Json level = SmallLevel();
+  const std::optional<game::MapPicture> map = session_->Map(level.dump(), "small.json", {}, error);
+  ASSERT_TRUE(map) << error;
+  // The course is 12.8 m wide with its rails and 30.8 m long with its end walls, with 4 m round
+  // it, at 8 pixels a metre.
+  EXPECT_EQ(map->width, static_cast<int>(std::ceil((12.8f + 8) * 8)));
+  EXPECT_EQ(map->height, static_cast<int>(std::ceil((30.8f + 8) * 8)));
+  auto at = [&](float x, float z) {
+    auto [i, j] = map->PixelOf({x, 0, z});
+    return map->ColourAt(i, j);
+  };
+  EXPECT_EQ(at(0, 3), Colour(game::kMapStart)) << "the player's start";
+  EXPECT_EQ(at(0, 8), Colour(game::kMapGirl)) << "the carried character";
+  EXPECT_EQ(at(0, 24), Colour(game::kMapHelicopter)) << "the helicopter over its pad";
+  EXPECT_EQ(at(2.9f, 24), Colour(game::kMapPad)) << "the pad's ring beside the helicopter";
+  EXPECT_EQ(at(-6.2f, 15), Colour(game::kMapWall)) << "the left rail";
+  EXPECT_NE(at(-4, 15), at(-9, 15)) << "road and ground in their own colours";
+}
+
+TEST_F(LevelCheckGame, AMapDrawsTheCrowdWithDetectionCirclesAndTheBotsWayWhenAsked) {
+  Json level = SmallLevel();
+  level["AiChar"].push_back(Crowd("Man1", 1, 3, 16));
+  level["AiChar"].push_back(Crowd("Police", 1, -3.5f, 22));
+  level["AiChar"].push_back(Crowd("Man2", 0, 4.8f, 6));
+  std::string error;
+  game::MapOptions options;
+  options.bot = true;
+  const std::optional<game::MapPicture> map = session_->Map(level.dump(), "crowd.json", options, error);
+  ASSERT_TRUE(map) << error;
+  auto at = [&](float x, float z) {
+    auto [i, j] = map->PixelOf({x, 0, z});
+    return map->ColourAt(i, j);
+  };
+  EXPECT_EQ(at(3, 16), Colour(game::kMapFollower));
+  EXPECT_EQ(at(-3.5f, 22), Colour(game::kMapPolice));
+  EXPECT_EQ(at(4.8f, 6), Colour(game::kMapBystander));
+  // The follower's detection circle (range 6) crosses the course's middle line 6 m ahead of him.
+  auto [i, j] = map->PixelOf({3, 0, 22});
+  bool ring = false;
+  for (int dj = -2; dj <= 2; ++dj) ring = ring || map->ColourAt(i, j + dj) != map->ColourAt(i + 8, j + dj);
+  EXPECT_TRUE(ring) << "a circle round the follower";
+  // The bot's way: white pixels between the start and her.
+  int white = 0;
+  for (float z = 5; z < 7; z += 0.25f)
+    for (float x = -5; x <= 5; x += 0.2f) white += at(x, z) == Colour(game::kMapBot);
+  EXPECT_GT(white, 5) << "the bot's way is drawn";
+}
+
+// The maps under docs/levels are those the tool draws of the shipped levels today; after a
+// change to the levels or their look, `brackwin-level map content/levels/*.json -o docs/levels/`
+// draws them anew.
+TEST_F(LevelCheckGame, CheckedInMapsMatchTheShippedLevels) {
+  const std::filesystem::path source = BRACKWIN_SOURCE_DIR;
+  const std::filesystem::path content = source / "content";
+  for (int n = 1; n <= 12; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d", n);
+    std::ifstream in(content / "levels" / (std::string(name) + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const std::optional<game::MapPicture> map = session_->Map(text, name, {}, error);
+    ASSERT_TRUE(map) << name << ": " << error;
+    const Decoded docs = ReadPng((source / "docs" / "levels" / (std::string(name) + ".png")).string());
+    ASSERT_EQ(docs.width, map->width) << name << ": redraw the maps with brackwin-level map content/levels/*.json -o docs/levels/";
+    ASSERT_EQ(docs.height, map->height) << name;
+    // Only the odd pixel may differ (the mesh's edges can fall a hair differently by build).
+    int differ = 0;
+    for (int j = 0; j < map->height; ++j)
+      for (int i = 0; i < map->width; ++i) {
+        const std::array<uint8_t, 3> c = map->ColourAt(i, j);
+        const uint8_t* d = &docs.rgb[(static_cast<size_t>(j) * static_cast<size_t>(docs.width) + static_cast<size_t>(i)) * 3];
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(c[static_cast<size_t>(k)] - d[k]) > 8) {
+            ++differ;
+            break;
+          }
+      }
+    EXPECT_LE(differ, map->width * map->height / 200)
+        << name << ": " << differ << " pixels differ; redraw with brackwin-level map content/levels/*.json -o docs/levels/";
+  }
 }
