@@ -125,17 +125,28 @@ synth::Samples MakeLaugh() {
   him.breathiness = 0.25f;
   std::vector<voice::Phone> sounds;
   std::vector<PitchPoint> pitch;
-  const float starts[] = {250, 235, 220, 205};
+  // Each "ha" its own: a different length, a different vowel colour, its pitch jumping up and
+  // sliding down by a different amount, the gaps quickening; then a long falling "haa".
+  struct Ha {
+    char vowel;
+    float length, gap, hz, rise, fall;
+  };
+  const Ha has[] = {{'a', 0.11f, 0.08f, 232, 1.08f, 0.86f},
+                    {'A', 0.08f, 0.06f, 262, 1.12f, 0.9f},
+                    {'a', 0.10f, 0.07f, 224, 1.04f, 0.8f},
+                    {'U', 0.07f, 0.05f, 248, 1.15f, 0.88f}};
   float t = 0;
-  for (float hz : starts) {
-    sounds.insert(sounds.end(), {H('a', 0.06f), Vowel('a', 0.10f), Gap(0.07f)});
-    pitch.push_back({t + 0.06f, hz});
-    pitch.push_back({t + 0.16f, hz * 0.9f});
-    t += 0.23f;
+  for (const Ha& h : has) {
+    sounds.insert(sounds.end(), {H(h.vowel, 0.05f), Vowel(h.vowel, h.length), Gap(h.gap)});
+    pitch.push_back({t + 0.05f, h.hz});
+    pitch.push_back({t + 0.05f + h.length * 0.3f, h.hz * h.rise});
+    pitch.push_back({t + 0.05f + h.length, h.hz * h.fall});
+    t += 0.05f + h.length + h.gap;
   }
-  sounds.insert(sounds.end(), {H('a', 0.06f), Vowel('a', 0.22f)});
-  pitch.push_back({t + 0.06f, 200});
-  pitch.push_back({t + 0.28f, 150});
+  sounds.insert(sounds.end(), {H('a', 0.06f), Vowel('a', 0.3f)});
+  pitch.push_back({t + 0.06f, 240});
+  pitch.push_back({t + 0.14f, 265});
+  pitch.push_back({t + 0.36f, 140});
   return Speak(sounds, pitch, him, 401);
 }
 

@@ -51,6 +51,10 @@ GameClips MakeClips() {
   c.playerLaugh = ToClip("PlayerLaugh", MakeLaugh());
   c.truckEngine = ToClip("TruckEngine", MakeTruckEngine());
   c.cameraClicks = ToClip("CameraClicks", MakeCameraClicks());
+  c.rotor = ToClip("Rotor", MakeRotor());
+  c.footsteps = ToClips(MakeFootsteps());
+  c.winJingle = ToClip("WinJingle", MakeWinJingle());
+  c.lossJingle = ToClip("LossJingle", MakeLossJingle());
   MusicLoop menu = menuJob.get();
   MusicLoop play1 = play1Job.get();
   MusicLoop play2 = play2Job.get();
@@ -75,7 +79,8 @@ std::vector<eng::AudioClipPtr> AllClips(const GameClips& c) {
   std::vector<eng::AudioClipPtr> all = {c.menuBg, c.gamePlayBg1, c.gamePlayBg2, c.touchDown, c.obstacleHit};
   for (const auto* list : {&c.femaleDistress, &c.maleDistress, &c.copDistress})
     all.insert(all.end(), list->begin(), list->end());
-  all.insert(all.end(), {c.playerLaugh, c.truckEngine, c.cameraClicks});
+  all.insert(all.end(), {c.playerLaugh, c.truckEngine, c.cameraClicks, c.rotor, c.winJingle, c.lossJingle});
+  all.insert(all.end(), c.footsteps.begin(), c.footsteps.end());
   return all;
 }
 
@@ -107,6 +112,8 @@ void BuildAudioManager(eng::Engine& engine, eng::GameObject& go) {
   audio.femaleDistress = c.femaleDistress;
   audio.maleDistress = c.maleDistress;
   audio.copDistress = c.copDistress;
+  audio.winJingle = c.winJingle;
+  audio.loseJingle = c.lossJingle;
 
   game::PlayerControl::hooks.fadeOutBg = [] {
     if (game::AudioManager* a = game::AudioManager::Instance()) a->FadeOutBg();

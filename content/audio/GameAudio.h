@@ -27,6 +27,11 @@ struct GameClips {
   eng::AudioClipPtr playerLaugh;
   eng::AudioClipPtr truckEngine;
   eng::AudioClipPtr cameraClicks;
+  // The helicopter's rotor (a loop), the runner's steps, and the game-over screen's two tunes.
+  eng::AudioClipPtr rotor;
+  std::vector<eng::AudioClipPtr> footsteps;
+  eng::AudioClipPtr winJingle;
+  eng::AudioClipPtr lossJingle;
   // The tempo each music loop is written at; every loop lasts whole bars of four beats.
   float menuBpm = 0;
   float gamePlayBg1Bpm = 0;

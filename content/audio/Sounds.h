@@ -29,5 +29,12 @@ synth::Samples MakeHit();
 synth::Samples MakeTruckEngine();
 // A camera man at work: shutter clicks that loop.
 synth::Samples MakeCameraClicks();
+// The helicopter waiting with its rotor turning: blade beat, hum and turbine whine, a loop.
+synth::Samples MakeRotor();
+// The runner's footsteps on the road, four a little apart.
+std::vector<NamedSound> MakeFootsteps();
+// A short bright tune for a won level, and a falling one for a lost level.
+synth::Samples MakeWinJingle();
+synth::Samples MakeLossJingle();
 
 }  // namespace content

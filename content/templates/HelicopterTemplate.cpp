@@ -5,7 +5,9 @@
 // cabin itself is solid but hangs above a runner's head.
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
+#include "content/audio/GameAudio.h"
 #include "content/templates/Templates.h"
+#include "eng/audio/AudioSource.h"
 #include "eng/core/Engine.h"
 #include "eng/physics/BoxCollider.h"
 #include "eng/render/MeshRenderer.h"
@@ -88,6 +90,15 @@ eng::GameObject& MakeHelicopterTemplate(eng::Engine& engine) {
 
   auto& heli = root.AddComponent<game::EscapeHelicopter>();
   heli.initCollider = eng::Ref<eng::Collider>(&approach);
+  // The rotor turns from the start: heard faintly down the course and louder the nearer he
+  // comes, full within a few metres.
+  auto& rotorSound = root.AddComponent<eng::AudioSource>();
+  rotorSound.SetClip(content::Clips().rotor);
+  rotorSound.SetLoop(true);
+  rotorSound.SetSpatialBlend(1);
+  rotorSound.SetDistances(5, 80);
+  rotorSound.SetVolume(0.8f);
+  rotorSound.SetPlayOnAwake(true);
   AddLook(root, rotor);
   return root;
 }

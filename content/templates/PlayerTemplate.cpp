@@ -20,6 +20,7 @@
 #include "eng/physics/Rigidbody.h"
 #include "eng/physics/SphereCollider.h"
 #include "game/characters/CharacterPose.h"
+#include "game/audio/Footsteps.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
@@ -136,6 +137,7 @@ eng::GameObject& MakePlayerTemplate(eng::Engine& engine) {
   root.AddComponent<eng::Animator>(PlayerController());
   auto& voice = root.AddComponent<eng::AudioSource>();
   voice.SetClip(content::Clips().playerLaugh);
+  root.AddComponent<game::Footsteps>().clips = content::Clips().footsteps;
   auto& locomotion = root.AddComponent<game::ThirdPersonCharacter>();
   // The probe reaches a little below the feet: the capsule rests on its collision margin.
   locomotion.m_GroundCheckDistance = 0.3f;

@@ -80,6 +80,11 @@ eng::Routine AudioManager::FadeBg() {
   }
 }
 
+void AudioManager::PlayGameOverJingle(bool isWin) {
+  const eng::AudioClipPtr& clip = isWin ? winJingle : loseJingle;
+  if (clip) AudioSource3D::PlayClip2D(clip, SoundVolume());
+}
+
 void AudioManager::PlayMouseClickSound() { AudioSource3D::PlayClip2D(touchDownClip, SoundVolume()); }
 
 void AudioManager::PlayObsHitAtPos(eng::Vector3 pos) {

@@ -39,6 +39,9 @@ class AudioManager : public eng::Component {
   // The music source: the audio source on the manager's own object.
   eng::Ref<eng::AudioSource> BgSource;
   eng::AudioClipPtr obstacleHit;
+  // The game-over screen's tunes.
+  eng::AudioClipPtr winJingle;
+  eng::AudioClipPtr loseJingle;
   // The volume of the current track; a fade leaves it alone, so the next PlayMuteBG restores it.
   float currBGVol = 1.f;
   eng::Ref<AudioSource3D> audioSource3D;
@@ -57,6 +60,8 @@ class AudioManager : public eng::Component {
   void FadeOutBg();
   void PlayMouseClickSound();
   void PlayObsHitAtPos(eng::Vector3 pos);
+  // The short tune of a won or lost level, over the menu music, at the sound option's volume.
+  void PlayGameOverJingle(bool isWin);
 
  private:
   void SwitchMusic(const eng::AudioClipPtr& clip, float volume);

@@ -54,7 +54,10 @@ void MainDirector::LoadMenuScreen() {
 }
 
 void MainDirector::OnGameOver(bool isWin) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->OnMenuLoad();
+  if (AudioManager* audio = AudioManager::Instance()) {
+    audio->OnMenuLoad();
+    audio->PlayGameOverJingle(isWin);
+  }
   if (GameplayScreen* play = GameplayScreen::Instance()) play->ExitScreen();
   WaitForGameOverEffect(isWin);
 }
