@@ -1,6 +1,6 @@
 // Bytes as the player's settings.db in a data folder of its own: the store opens (or sets the
-// damaged file aside), every entry reads, and a change it saves is there when the file is opened
-// again.
+// damaged file aside, byte for byte as it was), every entry reads, and a change it saves is there
+// when the file is opened again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "eng/core/Log.h"
 #include "eng/settings/StoredSettings.h"
@@ -19,6 +22,24 @@ std::filesystem::path g_dataDir;
 
 void EmptyDataDir() {
   for (const auto& entry : std::filesystem::directory_iterator(g_dataDir)) std::filesystem::remove_all(entry.path());
+}
+
+// The copies of settings.db set aside as damaged ("settings.db.corrupt-..."), without their
+// journals.
+std::vector<std::filesystem::path> AsideFiles() {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(g_dataDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("settings.db.corrupt-", 0) != 0) continue;
+    if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+    out.push_back(entry.path());
+  }
+  return out;
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -46,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     eng::StoredSettings store;
     const eng::StoredSettings::OpenResult opened = store.Open(path);
+    const std::vector<std::filesystem::path> aside = AsideFiles();
+    if (aside.size() > 1) __builtin_trap();
+    if (!aside.empty()) {
+      if (opened != eng::StoredSettings::OpenResult::RecoveredFromCorrupt) __builtin_trap();
+      const std::string kept = Contents(aside.front());
+      if (kept != std::string_view(reinterpret_cast<const char*>(data), size)) __builtin_trap();  // not what was there
+    }
     for (const eng::StoredSettings::Entry& e : store.List()) {
       (void)store.GetInt(e.key);
       (void)store.GetFloat(e.key);
