@@ -289,7 +289,8 @@ std::optional<int> Session::OpenWindow(const eng::BuildSettings& build) {
   mallopt(M_ARENA_MAX, 2);
 #endif
   eng::WindowConfig wc;
-  wc.appId = build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier);
+  wc.title = app::kGameTitle;
+  wc.appId = build.Get("applicationIdentifier", app::kApplicationIdentifier);
   wc.fullscreen = opt_.fullscreen;
   wc.width = opt_.windowWidth;
   wc.height = opt_.windowHeight;

@@ -21,7 +21,7 @@ void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, con
   // Without an address the promotion client fetches nothing and its panel keeps its own texts.
   if (network == Network::Offline) settings.Set(game::CrossPromotion::kServiceSetting, "");
   engine.SetApplication(std::make_unique<eng::Application>(
-      settings.Get("applicationIdentifier", eng::Application::kDefaultIdentifier), dataDir, settings));
+      settings.Get("applicationIdentifier", kApplicationIdentifier), dataDir, settings));
   content::RegisterScenes(engine, contentDir);
   engine.scenes().LoadScene(content::kBootScene);
 }

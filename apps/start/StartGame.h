@@ -14,6 +14,11 @@ namespace app {
 // benchmarks and tool runs stay offline: their boot sees no promotion service address.
 enum class Network { Offline, Online };
 
+// The game's application identifier where its build settings do not name one.
+inline constexpr const char* kApplicationIdentifier = "com.velmor.brackwin";
+// The game's name as its window's caption shows it.
+inline constexpr const char* kGameTitle = "Brackwin";
+
 // Starts a game on `engine` as the program does: puts the game-wide statics back to their start
 // values (a process may boot many times), gives the engine its application (identifier from the
 // build settings, data in `dataDir`), registers the scenes and asks for the boot scene, which is

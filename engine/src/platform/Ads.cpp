@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "eng/core/Application.h"
 #include "eng/core/Log.h"
 
 namespace eng {
@@ -65,7 +66,9 @@ void Ads::ValidateIntegration() {
             AnswerName(answer()) + "\"");
 }
 
-std::string Ads::PluginVersion() { return "brackwin-ads 1.0.0"; }
+std::string Ads::PluginVersion() {
+  return Engine::Get().app().build().Get("adPluginVersion", "ad service stand-in");
+}
 
 void Ads::Init(std::string_view appKey) {
   if (initialised_) {

@@ -35,10 +35,9 @@ struct BuildSettings::LoadResult {
 
 class Application {
  public:
-  static constexpr const char* kDefaultIdentifier = "com.velmor.brackwin";
-
-  // `dataDir` empty: nothing goes to disk (stored settings stay in memory).
-  explicit Application(std::string identifier = kDefaultIdentifier, std::filesystem::path dataDir = {},
+  // `identifier` is the program's (its build settings' "applicationIdentifier"); `dataDir` empty:
+  // nothing goes to disk (stored settings stay in memory).
+  explicit Application(std::string identifier = {}, std::filesystem::path dataDir = {},
                        BuildSettings build = {});
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -108,6 +108,8 @@ class Ads final : public EngineSystem {
   // ---- The service's operations ----
   // A diagnostic: writes the integration's state to the log.
   void ValidateIntegration();
+  // The running application's build setting "adPluginVersion" (the program names the stand-in it
+  // ships), else a text of the engine's own.
   static std::string PluginVersion();
   // Starts the service with the application key; an empty key is refused. Rewarded videos
   // start loading at once and reload after each show.

@@ -24,7 +24,8 @@
 namespace eng {
 
 struct WindowConfig {
-  std::string title = "Brackwin";
+  // The window's caption: the program's name.
+  std::string title;
   // The name a desktop knows the window by (X11's window class, Wayland's application id): the
   // desktop entry's name, so the desktop shows the entry's icon and name for the window.
   std::string appId;
