@@ -184,7 +184,9 @@ TEST_F(GameplayScreenTest, RetryCanBePressedWhileTheOfferShows) {
     SCOPED_TRACE(c.what);
     PlayFromMenu();
     CrashAndWaitForOffer();
-    if (c.lastStep) ASSERT_TRUE(Until([] { return Fill(Play()->rewardTimeoutButton) == 0.f; }, 7));
+    if (c.lastStep) {
+      ASSERT_TRUE(Until([] { return Fill(Play()->rewardTimeoutButton) == 0.f; }, 7));
+    }
     eng::Ref<game::LevelManager> before(game::LevelManager::Instance());
     ASSERT_TRUE(OfferShown());
     ASSERT_TRUE(Click("Retry")) << "the offer does not cover the top bar's Retry";
