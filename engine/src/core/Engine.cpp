@@ -208,24 +208,18 @@ void Engine::EndBuild() {
 }
 
 void Engine::RunPendingStarts() {
-  // Start may create components that need a Start of their own: loop until none is left.
+  // The list holds only components that became live without having started (Refresh adds them).
+  // One disabled again before its first frame leaves it: enabling it adds it again. Start may
+  // create components that need a Start of their own: loop until none is left.
   while (!pendingStart_.empty()) {
-    std::vector<Ref<Component>> batch = std::move(pendingStart_);
-    pendingStart_.clear();
-    std::vector<Ref<Component>> notYet;
-    for (auto& r : batch) {
+    startBatch_.swap(pendingStart_);
+    for (auto& r : startBatch_) {
       Component* c = r.get();
-      if (!c || c->started_) continue;
-      if (!c->live_) {
-        notYet.push_back(r);  // disabled again before its first frame: starts when enabled
-        continue;
-      }
+      if (!c || c->started_ || !c->live_) continue;
       c->started_ = true;
       c->Start();
     }
-    bool progress = batch.size() != notYet.size();
-    pendingStart_.insert(pendingStart_.end(), notYet.begin(), notYet.end());
-    if (!progress) break;
+    startBatch_.clear();
   }
 }
 

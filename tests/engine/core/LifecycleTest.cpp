@@ -1,6 +1,7 @@
 // A recording component proves the order of the steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,32 @@ TEST_F(CoreFixture, DisabledComponentAwakesButDoesNotUpdate) {
   engine.Frame();
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate",
                                                      "r:Update", "r:LateUpdate"}));
+}
+
+// Enabled, then switched off (the component, or its object) before its first frame: no Start
+// while it stays off, however many frames pass; one Start, before its first Update, once back on.
+TEST_F(CoreFixture, SwitchedOffBeforeItsFirstFrameStartsOnceWhenBackOn) {
+  for (bool byObject : {false, true}) {
+    SCOPED_TRACE(byObject ? "object deactivated" : "component disabled");
+    journal.lines.clear();
+    GameObject& go = GameObject::Create("A");
+    Recorder& r = go.AddComponent<Recorder>();
+    auto off = [&](bool o) { byObject ? go.SetActive(!o) : r.SetEnabled(!o); };
+    off(true);
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "r:Start"), 0);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "r:Update"), 0);
+    off(false);
+    off(true);
+    off(false);
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "r:Start"), 1);
+    auto start = std::find(journal.lines.begin(), journal.lines.end(), "r:Start");
+    auto update = std::find(journal.lines.begin(), journal.lines.end(), "r:Update");
+    EXPECT_LT(start, update);
+    DestroyImmediate(&go);
+  }
 }
 
 TEST_F(CoreFixture, ComponentsRunInCreationOrder) {

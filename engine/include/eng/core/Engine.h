@@ -185,6 +185,7 @@ class Engine {
   size_t registryHoles_ = 0;
   bool scenesDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // the batch RunPendingStarts works through
   std::vector<Ref<Component>> deferred_;
   int buildHold_ = 0;
   std::vector<Invocation> invokes_;
