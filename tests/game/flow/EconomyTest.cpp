@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "apps/start/StartGame.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
+#include "eng/core/Application.h"
 #include "eng/core/Engine.h"
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
@@ -41,6 +44,8 @@ struct EconomyFixture : ::testing::Test {
   void SetUp() override {
     eng::Log::SetEcho(false);
     GlobalClass::ResetToDefaults();
+    // The stored keys start with the application's identifier: the game's, as its start gives it.
+    engine.SetApplication(std::make_unique<eng::Application>(app::kApplicationIdentifier));
     EventBroker::ClearAll();
     TouchScript::isPopupPresent = false;
     g_changes.clear();

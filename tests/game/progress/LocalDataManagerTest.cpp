@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include "apps/start/StartGame.h"
+#include "eng/core/Application.h"
 #include "eng/core/Engine.h"
 #include "eng/settings/StoredSettings.h"
 #include "game/flow/GlobalClass.h"
@@ -9,7 +12,7 @@ using namespace game;
 
 namespace {
 
-const std::string kId = "com.velmor.brackwin";
+const std::string kId = app::kApplicationIdentifier;
 
 struct DataFixture : ::testing::Test {
   eng::Engine engine;
@@ -17,6 +20,8 @@ struct DataFixture : ::testing::Test {
   void SetUp() override {
     eng::Log::SetEcho(false);
     GlobalClass::ResetToDefaults();
+    // The stored keys start with the application's identifier: the game's, as its start gives it.
+    engine.SetApplication(std::make_unique<eng::Application>(app::kApplicationIdentifier));
     engine.scenes().Register("S", [](eng::Scene&) {});
     engine.scenes().LoadScene("S");
     engine.Frame();
