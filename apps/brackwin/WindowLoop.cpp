@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/audio/AudioSystem.h"
 #include "eng/audio/SdlAudioMixer.h"
@@ -35,13 +36,6 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
   return p;
 }
 
-// Where the window keeps what it can make again: $XDG_CACHE_HOME/brackwin, else ~/.cache/brackwin.
-std::filesystem::path CacheDir() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brackwin";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "brackwin";
-  return {};
-}
-
 // The player's window keeps its linked shaders for the next start. On a start that finds
 // programs missing from the cache, the driver's GLSL compiler builds tables of its built-in
 // functions (several MB) that live as long as the context that compiled: the programs are
@@ -49,8 +43,8 @@ std::filesystem::path CacheDir() {
 // all from the cache. With the cache full this only loads. A browser keeps no program binaries.
 void WarmProgramCache(eng::Window& window) {
 #if !defined(__EMSCRIPTEN__)
-  if (CacheDir().empty()) return;
-  eng::ProgramCache::SetFolder(CacheDir() / "shaders");
+  if (CacheFolder().empty()) return;
+  eng::ProgramCache::SetFolder(CacheFolder() / "shaders");
   window.WithScratchContext([] {
     eng::Renderer warm;
     warm.Init();

@@ -319,7 +319,9 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
   // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
   // screenshots are tools and checks, and must not depend on a service or its reply.
   const app::Network network = windowed() && !pictures() ? app::Network::Online : app::Network::Offline;
-  app::StartGame(engine, contentDir_, dataDir_, build, network);
+  // Runs that make pictures are tools and checks: they keep nothing for later starts.
+  app::StartGame(engine, contentDir_, dataDir_, build, network,
+                 pictures() ? std::filesystem::path{} : app::CacheFolder());
   engine.Frame();  // the boot scene is built at the end of the first frame
 
   eng::Scene& persistent = engine.scenes().PersistentScene();

@@ -23,7 +23,14 @@ inline constexpr const char* kGameTitle = "Brackwin";
 // values (a process may boot many times), gives the engine its application (identifier from the
 // build settings, data in `dataDir`), registers the scenes and asks for the boot scene, which is
 // built at the end of the next frame.
+// `cacheDir` (the program's CacheFolder(); empty keeps nothing) is where what can be made again
+// is kept between runs: the synthesised sounds, in its "sounds" folder.
 void StartGame(eng::Engine& engine, const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-               const eng::BuildSettings& build, Network network = Network::Offline);
+               const eng::BuildSettings& build, Network network = Network::Offline,
+               const std::filesystem::path& cacheDir = {});
+
+// Where the programs keep what they can make again: $XDG_CACHE_HOME/brackwin, else
+// ~/.cache/brackwin; empty without either.
+std::filesystem::path CacheFolder();
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #include "content/audio/GameAudio.h"
 
 #include <future>
+#include <optional>
 #include <string>
 
 #include "content/audio/Music.h"
+#include "content/audio/SoundCache.h"
 #include "content/audio/Sounds.h"
 #include "content/audio/Synth.h"
 #include "eng/audio/AudioSource.h"
@@ -84,8 +86,14 @@ std::vector<eng::AudioClipPtr> AllClips(const GameClips& c) {
   return all;
 }
 
-const GameClips& Clips() {
-  static const GameClips clips = MakeClips();
+const GameClips& Clips(const std::filesystem::path& cacheFolder) {
+  static const GameClips clips = [&cacheFolder] {
+    if (cacheFolder.empty()) return MakeClips();
+    if (std::optional<GameClips> kept = LoadSoundCache(cacheFolder)) return std::move(*kept);
+    GameClips made = MakeClips();
+    StoreSoundCache(cacheFolder, made);
+    return made;
+  }();
   return clips;
 }
 

@@ -2,6 +2,7 @@
 // The game's sounds, synthesised in code: the three music loops, the button click, the obstacle
 // hit, the distress calls, the runner's laugh, the truck's engine and the camera men's shutters;
 // the template of positional one-shots; and the set-up of the boot scene's audio manager object.
+#include <filesystem>
 #include <vector>
 
 #include "eng/audio/AudioClip.h"
@@ -43,8 +44,10 @@ std::vector<eng::AudioClipPtr> AllClips(const GameClips& c);
 
 // Made on the first call and shared afterwards (clips never change once made); the music loops
 // are made on worker threads meanwhile. The synthesis uses its own noise, never the engine's
-// random numbers, so a seeded run repeats whatever sounds.
-const GameClips& Clips();
+// random numbers, so a seeded run repeats whatever sounds. With a `cacheFolder` (the first call's
+// counts) the clips are read from it when it holds this build's, else made and kept there
+// (content/audio/SoundCache.h); without one every process makes them.
+const GameClips& Clips(const std::filesystem::path& cacheFolder = {});
 
 inline constexpr const char* kOneShotTemplateId = "OneShotAudio3D";
 // The positional one-shot template, made once per engine in its template store.

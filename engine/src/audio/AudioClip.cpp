@@ -56,4 +56,15 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples16(std::string name, cons
       new AudioClip(std::move(name), length, frequency, channels, frames, {}, std::move(pcm)));
 }
 
+std::shared_ptr<const AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> samples, int frequency,
+                                                      int channels) {
+  assert(frequency > 0 && "a clip needs a positive sample rate");
+  assert(channels > 0 && "a clip needs at least one channel");
+  assert(samples.size() % static_cast<size_t>(channels) == 0 && "samples come in whole frames");
+  auto frames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
+  auto length = static_cast<float>(static_cast<double>(frames) / frequency);
+  return std::shared_ptr<const AudioClip>(
+      new AudioClip(std::move(name), length, frequency, channels, frames, {}, std::move(samples)));
+}
+
 }  // namespace eng

@@ -22,6 +22,9 @@ class AudioClip {
   // The same, kept as 16-bit samples: each is held within -1..1 and rounded to a step of 1/32767.
   static std::shared_ptr<const AudioClip> FromSamples16(std::string name, const std::vector<float>& samples,
                                                         int frequency = 44100, int channels = 1);
+  // A clip of 16-bit samples as they are (full scale 32767), as FromSamples16 keeps them.
+  static std::shared_ptr<const AudioClip> FromPcm16(std::string name, std::vector<int16_t> samples,
+                                                    int frequency = 44100, int channels = 1);
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }  // seconds
