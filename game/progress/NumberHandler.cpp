@@ -22,11 +22,7 @@ constexpr const char* kSuffixes[] = {"K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp",
 constexpr int kFirstConfiguredRow = 17;
 constexpr int kLastBoundedRow = 31;
 
-BigInteger Pow10(unsigned long exponent) {
-  BigInteger p;
-  mpz_ui_pow_ui(p.get_mpz_t(), 10, exponent);
-  return p;
-}
+BigInteger Pow10(unsigned long exponent) { return BigInteger::Pow10(exponent); }
 
 std::string WithMinus(bool negative, std::string digits) {
   return negative ? NumberFormat::Current().minusSign + digits : digits;
@@ -34,8 +30,7 @@ std::string WithMinus(bool negative, std::string digits) {
 
 // Plain decimal, no grouping.
 std::string Plain(const BigInteger& num) {
-  BigInteger magnitude = abs(num);
-  return WithMinus(sgn(num) < 0, magnitude.get_str());
+  return WithMinus(num.Sign() < 0, num.Abs().ToString());
 }
 
 // The custom format with `groups` scaling commas and `places` optional decimals: the exact value
@@ -45,15 +40,15 @@ std::string Plain(const BigInteger& num) {
 // zero, and only a number of decillions before the thresholds are filled meets it.
 std::string Scaled(const BigInteger& num, int groups, int places, const char* suffix) {
   const BigInteger divisor = Pow10(static_cast<unsigned long>(3 * groups - places));
-  BigInteger rounded = (abs(num) + divisor / 2) / divisor;  // the divisor is 1 or even
+  BigInteger rounded = (num.Abs() + divisor / 2) / divisor;  // the divisor is 1 or even
   const BigInteger unit = Pow10(static_cast<unsigned long>(places));
   const BigInteger whole = rounded / unit;
-  std::string fraction = BigInteger(rounded % unit).get_str();
+  std::string fraction = (rounded % unit).ToString();
   fraction.insert(0, static_cast<size_t>(places) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = sgn(whole) == 0 ? std::string() : whole.get_str();
+  std::string text = whole.Sign() == 0 ? std::string() : whole.ToString();
   if (!fraction.empty()) text += NumberFormat::Current().decimalSeparator + fraction;
-  return WithMinus(sgn(num) < 0 && sgn(rounded) != 0, text) + suffix;
+  return WithMinus(num.Sign() < 0 && rounded.Sign() != 0, text) + suffix;
 }
 
 // Digits in groups of three.
@@ -97,7 +92,7 @@ bool ParseInteger(const std::string& text, BigInteger& out) {
     digits.erase(0, 1);
   }
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-  out.set_str(digits, 10);
+  out = BigInteger(digits);
   if (negative) out = -out;
   return true;
 }

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <gmpxx.h>
-
 #include "eng/core/Component.h"
+#include "game/progress/BigInteger.h"
 
 namespace game {
-
-using BigInteger = mpz_class;
 
 class NumberHandler : public eng::Component {
  public:

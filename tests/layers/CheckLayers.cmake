@@ -3,12 +3,15 @@
 #     nothing in content/ includes apps/;
 #   - the engine's public headers (engine/include) include no library header: no Bullet, Recast or
 #     Detour, GL, SDL, SQLite or curl type reaches the game through them;
+#   - no header of the game, the content or the programs includes GMP: large numbers are
+#     game::BigInteger, whose source alone uses the library;
 # Each offending line is listed as file:line; any makes the check fail.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: ROOT is not set")
 endif()
 
 set(LIBRARY_HEADER "^(SDL|epoxy/|GL/|GLES|EGL/|bt[A-Z]|Bullet|LinearMath/|Recast|Detour|DetourCrowd|DetourTileCache|sqlite3|curl/)")
+set(GMP_HEADER "^gmp(xx)?\\.h$")
 set(faults "")
 
 function(check_layer layer forbidden_quoted forbidden_angled only_headers)
@@ -48,6 +51,9 @@ check_layer(engine "^(game|content|apps)/" "" FALSE)
 check_layer(game "^(content|apps)/" "" FALSE)
 check_layer(content "^apps/" "" FALSE)
 check_layer(engine/include "" "${LIBRARY_HEADER}" TRUE)
+check_layer(game "" "${GMP_HEADER}" TRUE)
+check_layer(content "" "${GMP_HEADER}" TRUE)
+check_layer(apps "" "${GMP_HEADER}" TRUE)
 
 list(LENGTH faults count)
 if(count GREATER 0)

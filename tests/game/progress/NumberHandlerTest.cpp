@@ -15,11 +15,7 @@ using namespace game;
 
 namespace {
 
-BigInteger Pow10(unsigned long n) {
-  BigInteger p;
-  mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
-  return p;
-}
+BigInteger Pow10(unsigned long n) { return BigInteger::Pow10(n); }
 
 // A handler with the build's bounds (10^19 to 10^33) has been created, and numbers use "." and ",".
 struct NumberHandlerFixture : ::testing::Test {
@@ -71,8 +67,8 @@ TEST_F(NumberHandlerFixture, KnownTextsOfEveryOperation) {
       {"FormatNumber(-100000)", [] { return NumberHandler::FormatNumber(-100000); }, "-100,000"},
       {"GetString(\"12345\", 5)", [] { return NumberHandler::GetString(std::string("12345"), 5); }, "12345"},
       {"GetString(\"123456\", 5)", [] { return NumberHandler::GetString(std::string("123456"), 5); }, ""},
-      {"NewNumber(3, 4, false)", [] { return NumberHandler::NewNumber(3, 4, false).get_str(); }, "30000"},
-      {"NewNumber(3, 4, true)", [] { return NumberHandler::NewNumber(3, 4, true).get_str(); }, "12"},
+      {"NewNumber(3, 4, false)", [] { return NumberHandler::NewNumber(3, 4, false).ToString(); }, "30000"},
+      {"NewNumber(3, 4, true)", [] { return NumberHandler::NewNumber(3, 4, true).ToString(); }, "12"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.run(), c.expected) << c.call;
 }
@@ -112,7 +108,7 @@ TEST_F(NumberHandlerFixture, RoundingIsExactAndHalvesGoAwayFromZero) {
       {BigInteger("1234499999999999999999999"), "1.234Sp"},
       {BigInteger("1234500000000000000000000"), "1.235Sp"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NumberHandler::GetString(c.num), c.text) << c.num.get_str();
+  for (const Case& c : cases) EXPECT_EQ(NumberHandler::GetString(c.num), c.text) << c.num.ToString();
 }
 
 // At every bound of the table a number equal to the bound takes the next row. Around a bound
