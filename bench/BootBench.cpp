@@ -8,7 +8,6 @@
 #include "content/Content.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
-#include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"
 
 namespace {
@@ -29,9 +28,7 @@ void BM_BootToMenu(benchmark::State& state) {
       for (int i = 0; i < 600; ++i) {
         engine.Frame();
         ++frames;
-        auto* menu = game::MenuScreen::Instance();
-        auto* level = game::LevelManager::Instance();
-        if (menu && menu->isUpdateInput && level && level->isReady) break;
+        if (game::BootedToMenu()) break;
       }
     }
   }

@@ -64,11 +64,7 @@ class ChaseGame {
   ChaseGame(const ChaseGame&) = delete;
   ChaseGame& operator=(const ChaseGame&) = delete;
 
-  static bool MenuReady() {
-    game::MenuScreen* menu = game::MenuScreen::Instance();
-    game::LevelManager* level = game::LevelManager::Instance();
-    return menu && menu->isUpdateInput && level && level->isReady;
-  }
+  static bool MenuReady() { return game::BootedToMenu(); }
   // The carried character is in the runner's arms and the run has not ended.
   static bool Chasing() {
     game::LevelManager* level = game::LevelManager::Instance();

@@ -41,11 +41,7 @@ class BootedGame {
   BootedGame(const BootedGame&) = delete;
   BootedGame& operator=(const BootedGame&) = delete;
 
-  static bool MenuReady() {
-    game::MenuScreen* menu = game::MenuScreen::Instance();
-    game::LevelManager* level = game::LevelManager::Instance();
-    return menu && menu->isUpdateInput && level && level->isReady;
-  }
+  static bool MenuReady() { return game::BootedToMenu(); }
   eng::Engine& engine() { return *engine_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/SettingsScreen.h"
 
@@ -76,6 +77,12 @@ void MenuScreen::OnLoadLevel() {
   if (LocalDataManager* data = LocalDataManager::Instance()) data->GetPlayerData().playerLevel = *n - 1;
   gm->InitializeLevel(false, *n - 1);
   eng::Log::Info("MenuScreen: level " + std::to_string(*n), &gameObject());
+}
+
+bool BootedToMenu() {
+  MenuScreen* menu = MenuScreen::Instance();
+  LevelManager* level = LevelManager::Instance();
+  return menu && menu->isUpdateInput && level && level->isReady;
 }
 
 }  // namespace game

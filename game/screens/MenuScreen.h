@@ -38,4 +38,8 @@ class MenuScreen : public ScreenBase {
   void OnLoadLevel();
 };
 
+// The boot has reached the menu: it accepts input, with the stored level's scene ready behind
+// it. What the programs, the tests and the benchmarks wait for after a start.
+bool BootedToMenu();
+
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
 #include "game/flow/GamePlayManager.h"
-#include "game/level/LevelManager.h"
 #include "game/progress/NumberHandler.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/CrossPromotionScreen.h"
@@ -69,9 +68,7 @@ bool OpenScreen(std::string_view name) {
 }
 
 void ScreenOpener::Update() {
-  game::MenuScreen* menu = game::MenuScreen::Instance();
-  game::LevelManager* level = game::LevelManager::Instance();
-  if (!menu || !menu->isUpdateInput || !level || !level->isReady) return;
+  if (!BootedToMenu()) return;
   if (OpenScreen(screen)) eng::Log::Info("ScreenOpener: opened " + screen, &gameObject());
   eng::Destroy(&gameObject());
 }

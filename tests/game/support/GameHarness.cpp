@@ -5,7 +5,6 @@
 #include "eng/core/Log.h"
 #include "eng/settings/StoredSettings.h"
 #include "game/flow/EventBroker.h"
-#include "game/level/LevelManager.h"
 #include "game/screens/MenuScreen.h"
 
 namespace testing_support {
@@ -36,11 +35,7 @@ void GameHarness::Quit() {
   engine_->app().settings().Save();
 }
 
-bool GameHarness::MenuReady() const {
-  game::MenuScreen* menu = game::MenuScreen::Instance();
-  game::LevelManager* level = game::LevelManager::Instance();
-  return menu && menu->isUpdateInput && level && level->isReady;
-}
+bool GameHarness::MenuReady() const { return game::BootedToMenu(); }
 
 std::string GameHarness::ActiveSceneName() const {
   eng::Scene* s = engine_->scenes().ActiveScene();
