@@ -314,14 +314,19 @@ void Engine::DontDestroyOnLoad(GameObject& root) {
   move(root);
 }
 
-void Engine::DestroyComponentNow(Component& c) {
+// A component's end, in two halves so that a whole tree is disabled before any of it is destroyed:
+// OnDisable when it is live; then, once, OnDestroy (if it woke), its routines and delayed calls
+// stopped, out of the registry, its references cleared. A callback that ends the component itself
+// (DestroyImmediate on it) finishes the end there, and the rest is skipped.
+void Engine::DisableForEnd(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.OnDisable();
+}
+
+void Engine::EndComponent(Component& c) {
   if (c.destroyed_) return;
   Ref<Component> self(&c);
-  if (c.live_) {
-    c.live_ = false;
-    c.OnDisable();
-  }
-  if (!self) return;
   c.destroyed_ = true;
   if (c.awoken_) c.OnDestroy();
   if (!self) return;
@@ -331,18 +336,19 @@ void Engine::DestroyComponentNow(Component& c) {
   c.Invalidate();
 }
 
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  Ref<Component> self(&c);
+  DisableForEnd(c);
+  if (self) EndComponent(c);
+}
+
 void Engine::DestroyNow(GameObject& go) {
   if (go.destroying_) return;
   go.destroying_ = true;
   // Disable first, the whole tree; then destroy steps; then free.
   std::function<void(GameObject&)> disable = [&](GameObject& g) {
-    for (size_t i = 1; i < g.components_.size(); ++i) {
-      Component& c = *g.components_[i];
-      if (c.live_) {
-        c.live_ = false;
-        c.OnDisable();
-      }
-    }
+    for (size_t i = 1; i < g.components_.size(); ++i) DisableForEnd(*g.components_[i]);
     for (Transform* child : std::vector<Transform*>(g.transform_->children())) {
       child->gameObject().destroying_ = true;
       disable(child->gameObject());
@@ -351,16 +357,7 @@ void Engine::DestroyNow(GameObject& go) {
   disable(go);
   std::function<void(GameObject&)> destroy = [&](GameObject& g) {
     for (Transform* child : std::vector<Transform*>(g.transform_->children())) destroy(child->gameObject());
-    for (size_t i = 1; i < g.components_.size(); ++i) {
-      Component& c = *g.components_[i];
-      if (c.destroyed_) continue;
-      c.destroyed_ = true;
-      if (c.awoken_) c.OnDestroy();
-      routines_.StopAll(c);
-      CancelInvokes(c);
-      Unregister(c);
-      c.Invalidate();
-    }
+    for (size_t i = 1; i < g.components_.size(); ++i) EndComponent(*g.components_[i]);
     g.Invalidate();
   };
   destroy(go);

@@ -168,6 +168,8 @@ class Engine {
   void RunInvokes();
   void StepComponents(void (Component::*step)());
   void DestroyNow(GameObject& go);
+  void DisableForEnd(Component& c);
+  void EndComponent(Component& c);
   void DestroyComponentNow(Component& c);
   void ProcessDestroyQueue();
   void SwitchScene();
