@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <string_view>
 
 #include "eng/animation/Animator.h"
@@ -18,6 +19,22 @@ using eng::Quaternion;
 using eng::Vector3;
 
 constexpr float kTau = 6.2831853f;
+
+// What a state's pose works on and from.
+struct PoseInput {
+  std::array<Vector3, CharacterPose::kBoneCount>& e;
+  Vector3& offset;
+  float t;
+  float clock;
+  int variant;
+};
+
+struct StatePose {
+  std::string_view name;
+  bool whole;  // the whole name, else its start (the numbered families: "Win2", "Idle3")
+  void (*pose)(const PoseInput&);
+  int (*variant)(std::string_view name);  // null: variant 0
+};
 
 // The names each role goes by across the templates; the first found wins.
 constexpr std::string_view kNames[CharacterPose::kBoneCount][3] = {
@@ -58,6 +75,139 @@ int TrailingNumber(std::string_view s) {
   for (char c : s)
     if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
   return n;
+}
+
+using Euler = std::array<Vector3, CharacterPose::kBoneCount>;
+constexpr int kSpine = CharacterPose::kSpine, kHead = CharacterPose::kHead, kArmL = CharacterPose::kArmL,
+              kArmR = CharacterPose::kArmR, kLegL = CharacterPose::kLegL, kLegR = CharacterPose::kLegR;
+
+// Each state's pose over the breathing and the stride: degrees per limb from the state's time
+// `t` (0..1), the character's clock and the state's variant (the number closing its name).
+void AirbornePose(const PoseInput& in) {
+  Euler& e = in.e;
+  e[kLegL].x = -45;
+  e[kLegR].x = -10;
+  e[kArmL] = {-30, 0, -40};
+  e[kArmR] = {-30, 0, 40};
+}
+
+// Bend down to her, close the hands, stand up swinging her onto the shoulder.
+void LiftPose(const PoseInput& in) {
+  Euler& e = in.e;
+  const float t = in.t;
+  const float bend = Smooth(0.f, 0.35f, t) * (1 - Smooth(0.55f, 0.9f, t));
+  const float raise = Smooth(0.4f, 0.9f, t);
+  e[kSpine].x = 45 * bend;
+  e[kHead].x = -20 * bend;
+  e[kLegL].x = e[kLegR].x = -20 * bend;
+  in.offset.y = -0.15f * bend;
+  e[kArmL] = {-70 * bend - 90 * raise, 0, -8};
+  e[kArmR] = {-70 * bend - 140 * raise, 0, 8 - 20 * raise};
+}
+
+void DivePose(const PoseInput& in) {
+  Euler& e = in.e;
+  const float k = Smooth(0.f, 0.25f, in.t);
+  e[kSpine].x = Mix({e[kSpine].x, 0, 0}, {50, 0, 0}, k).x;
+  e[kArmL] = Mix(e[kArmL], {-165, 0, -12}, k);
+  e[kArmR] = Mix(e[kArmR], {-165, 0, 12}, k);
+  e[kLegL].x = 25 * k;
+  e[kLegR].x = 35 * k;
+  e[kHead].x = -35 * k;
+}
+
+void WinPose(const PoseInput& in) {
+  Euler& e = in.e;
+  const float c = in.clock;
+  switch (in.variant % 4) {
+    case 0:  // jumps with both arms up
+      in.offset.y = 0.14f * std::fabs(std::sin(c * 6));
+      e[kArmL] = {-170, 0, -20 - 10 * std::sin(c * 12)};
+      e[kArmR] = {-170, 0, 20 + 10 * std::sin(c * 12)};
+      break;
+    case 1:  // a fist pump, the other hand on the hip
+      e[kArmR] = {-150 + 25 * std::sin(c * 10), 0, 10};
+      e[kArmL] = {-15, 0, -40};
+      break;
+    case 2:  // claps
+      e[kArmL] = {-80, -20 * std::fabs(std::sin(c * 8)), 10};
+      e[kArmR] = {-80, 20 * std::fabs(std::sin(c * 8)), -10};
+      e[kHead].x = -10;
+      break;
+    default:  // a little dance
+      e[kSpine].z = 10 * std::sin(c * 5);
+      e[kArmL] = {-20 * std::sin(c * 5), 0, -75};
+      e[kArmR] = {20 * std::sin(c * 5), 0, 75};
+      e[kLegL].x = -15 * std::max(0.f, std::sin(c * 5));
+      e[kLegR].x = -15 * std::max(0.f, -std::sin(c * 5));
+      break;
+  }
+}
+
+void IdlePose(const PoseInput& in) {
+  Euler& e = in.e;
+  const int n = in.variant;
+  e[kHead].y = 28 * std::sin(in.clock * 0.9f + static_cast<float>(n));
+  e[kSpine].z = 3 * std::sin(in.clock * 1.3f);
+  if (n == 2) e[kArmR] = {-165, 0, 20 + 25 * std::sin(in.clock * 9)};  // waving for help
+  if (n == 3) {
+    e[kArmL] = {-15, 0, -38};
+    e[kArmR] = {-15, 0, 38};
+  }
+}
+
+void LiftedPose(const PoseInput& in) {
+  Euler& e = in.e;
+  const float k = Smooth(0.2f, 0.7f, in.t);
+  e[kArmL] = {-60 * k, 0, -20};
+  e[kArmR] = {-60 * k, 0, 20};
+  e[kLegL].x = -25 * k;
+  e[kLegR].x = -15 * k;
+}
+
+void CarriedPose(const PoseInput& in) {
+  Euler& e = in.e;
+  e[kLegL].x = -20 + 10 * std::sin(in.clock * 4);
+  e[kLegR].x = -20 - 10 * std::sin(in.clock * 4);
+  e[kArmL] = {20, 0, -15};
+  e[kArmR] = {20, 0, 15};
+  e[kSpine].x = 10;
+}
+
+void ProtestPose(const PoseInput& in) {
+  Euler& e = in.e;
+  const float c = in.clock;
+  if (in.variant == 1) {  // flailing overhead
+    e[kArmL] = {-150 + 35 * std::sin(c * 14), 0, -30};
+    e[kArmR] = {-150 - 35 * std::sin(c * 14), 0, 30};
+  } else {  // pounding with both fists
+    e[kArmL] = {-70 + 45 * std::sin(c * 16), 0, -10};
+    e[kArmR] = {-70 - 45 * std::sin(c * 16), 0, 10};
+  }
+  e[kLegL].x = -30 * std::sin(c * 12);
+  e[kLegR].x = 30 * std::sin(c * 12);
+  e[kHead].z = 15 * std::sin(c * 7);
+}
+
+int Numbered(std::string_view name) { return TrailingNumber(name); }
+int FirstProtest(std::string_view name) { return name == "Protest1" ? 1 : 0; }
+
+// The states with a pose of their own, by name (whole, or its start for the numbered families);
+// the first that matches wins.
+constexpr StatePose kStatePoses[] = {
+    {"Airborne", true, AirbornePose, nullptr}, {"Lift", true, LiftPose, nullptr},
+    {"Dive", true, DivePose, nullptr},         {"Win", false, WinPose, Numbered},
+    {"Idle", false, IdlePose, Numbered},       {"Lifted", true, LiftedPose, nullptr},
+    {"Carried", true, CarriedPose, nullptr},   {"Protest", false, ProtestPose, FirstProtest},
+};
+
+// The index of the state's pose in kStatePoses, or -1.
+int FindStatePose(std::string_view name) {
+  for (size_t i = 0; i < std::size(kStatePoses); ++i) {
+    const StatePose& s = kStatePoses[i];
+    if (s.whole ? name == s.name : StartsWith(name, s.name)) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -130,100 +280,26 @@ CharacterPose::Pose CharacterPose::Evaluate(const eng::Animator& animator, float
   e[kHead].x -= 5 * f;
 
   const eng::AnimatorStateInfo base = run.GetCurrentStateInfo(0);
-  const std::string_view state = base.name;
   const float t = base.loop ? base.normalizedTime - std::floor(base.normalizedTime) : eng::mathf::Clamp01(base.normalizedTime);
-
-  if (state == "Airborne") {
-    e[kLegL].x = -45;
-    e[kLegR].x = -10;
-    e[kArmL] = {-30, 0, -40};
-    e[kArmR] = {-30, 0, 40};
-  } else if (state == "Lift") {
-    // Bend down to her, close the hands, stand up swinging her onto the shoulder.
-    const float bend = Smooth(0.f, 0.35f, t) * (1 - Smooth(0.55f, 0.9f, t));
-    const float raise = Smooth(0.4f, 0.9f, t);
-    e[kSpine].x = 45 * bend;
-    e[kHead].x = -20 * bend;
-    e[kLegL].x = e[kLegR].x = -20 * bend;
-    p.offset.y = -0.15f * bend;
-    e[kArmL] = {-70 * bend - 90 * raise, 0, -8};
-    e[kArmR] = {-70 * bend - 140 * raise, 0, 8 - 20 * raise};
-  } else if (state == "Dive") {
-    const float k = Smooth(0.f, 0.25f, t);
-    e[kSpine].x = Mix({e[kSpine].x, 0, 0}, {50, 0, 0}, k).x;
-    e[kArmL] = Mix(e[kArmL], {-165, 0, -12}, k);
-    e[kArmR] = Mix(e[kArmR], {-165, 0, 12}, k);
-    e[kLegL].x = 25 * k;
-    e[kLegR].x = 35 * k;
-    e[kHead].x = -35 * k;
-  } else if (StartsWith(state, "Win")) {
-    const float c = clock_;
-    switch (TrailingNumber(state) % 4) {
-      case 0:  // jumps with both arms up
-        p.offset.y = 0.14f * std::fabs(std::sin(c * 6));
-        e[kArmL] = {-170, 0, -20 - 10 * std::sin(c * 12)};
-        e[kArmR] = {-170, 0, 20 + 10 * std::sin(c * 12)};
-        break;
-      case 1:  // a fist pump, the other hand on the hip
-        e[kArmR] = {-150 + 25 * std::sin(c * 10), 0, 10};
-        e[kArmL] = {-15, 0, -40};
-        break;
-      case 2:  // claps
-        e[kArmL] = {-80, -20 * std::fabs(std::sin(c * 8)), 10};
-        e[kArmR] = {-80, 20 * std::fabs(std::sin(c * 8)), -10};
-        e[kHead].x = -10;
-        break;
-      default:  // a little dance
-        e[kSpine].z = 10 * std::sin(c * 5);
-        e[kArmL] = {-20 * std::sin(c * 5), 0, -75};
-        e[kArmR] = {20 * std::sin(c * 5), 0, 75};
-        e[kLegL].x = -15 * std::max(0.f, std::sin(c * 5));
-        e[kLegR].x = -15 * std::max(0.f, -std::sin(c * 5));
-        break;
-    }
-  } else if (StartsWith(state, "Idle")) {
-    const int n = TrailingNumber(state);
-    e[kHead].y = 28 * std::sin(clock_ * 0.9f + static_cast<float>(n));
-    e[kSpine].z = 3 * std::sin(clock_ * 1.3f);
-    if (n == 2) e[kArmR] = {-165, 0, 20 + 25 * std::sin(clock_ * 9)};  // waving for help
-    if (n == 3) {
-      e[kArmL] = {-15, 0, -38};
-      e[kArmR] = {-15, 0, 38};
-    }
-  } else if (state == "Lifted") {
-    const float k = Smooth(0.2f, 0.7f, t);
-    e[kArmL] = {-60 * k, 0, -20};
-    e[kArmR] = {-60 * k, 0, 20};
-    e[kLegL].x = -25 * k;
-    e[kLegR].x = -15 * k;
-  } else if (state == "Carried") {
-    e[kLegL].x = -20 + 10 * std::sin(clock_ * 4);
-    e[kLegR].x = -20 - 10 * std::sin(clock_ * 4);
-    e[kArmL] = {20, 0, -15};
-    e[kArmR] = {20, 0, 15};
-    e[kSpine].x = 10;
-  } else if (StartsWith(state, "Protest")) {
-    const float c = clock_;
-    if (state == "Protest1") {  // flailing overhead
-      e[kArmL] = {-150 + 35 * std::sin(c * 14), 0, -30};
-      e[kArmR] = {-150 - 35 * std::sin(c * 14), 0, 30};
-    } else {  // pounding with both fists
-      e[kArmL] = {-70 + 45 * std::sin(c * 16), 0, -10};
-      e[kArmR] = {-70 - 45 * std::sin(c * 16), 0, 10};
-    }
-    e[kLegL].x = -30 * std::sin(c * 12);
-    e[kLegR].x = 30 * std::sin(c * 12);
-    e[kHead].z = 15 * std::sin(c * 7);
+  // The state's pose is looked up by name when the state changes, not every frame.
+  if (base.nameHash != stateHash_) {
+    stateHash_ = base.nameHash;
+    statePose_ = FindStatePose(base.name);
+    const StatePose* found = statePose_ >= 0 ? &kStatePoses[statePose_] : nullptr;
+    stateVariant_ = found && found->variant ? found->variant(base.name) : 0;
   }
+  if (statePose_ >= 0) kStatePoses[statePose_].pose(PoseInput{p.euler, p.offset, t, clock_, stateVariant_});
 
   // The second layer: the player carrying her, or a camera man holding his camera up.
   if (run.layerCount() > 1) {
     const float w = run.GetLayerWeight(1);
     const eng::AnimatorStateInfo upper = run.GetCurrentStateInfo(1);
-    if (w > 0 && upper.IsName("CarryPose")) {
+    static const int kCarryPose = eng::AnimatorHash("CarryPose");
+    static const int kHoldCamera = eng::AnimatorHash("HoldCamera");
+    if (w > 0 && upper.nameHash != 0 && upper.nameHash == kCarryPose) {
       e[kArmR] = Mix(e[kArmR], {-150, 0, -10}, w);
       e[kArmL] = Mix(e[kArmL], {e[kArmL].x * 0.5f, 0, -8}, w);
-    } else if (w > 0 && upper.IsName("HoldCamera")) {
+    } else if (w > 0 && upper.nameHash != 0 && upper.nameHash == kHoldCamera) {
       e[kArmL] = Mix(e[kArmL], {-95, 0, 28}, w);
       e[kArmR] = Mix(e[kArmR], {-95, 0, -28}, w);
       e[kHead].x = Mix({e[kHead].x, 0, 0}, {5, 0, 0}, w).x;

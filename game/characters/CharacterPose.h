@@ -65,6 +65,10 @@ class CharacterPose : public eng::Component {
   bool ragdolled_ = false;
   float phase_ = 0;
   float clock_ = 0;
+  // The base layer's state as last seen, and its entry in the table of state poses (-1: none).
+  int stateHash_ = 0;
+  int statePose_ = -1;
+  int stateVariant_ = 0;
 };
 
 }  // namespace game
