@@ -21,7 +21,8 @@ namespace {
 constexpr char kMagic[8] = {'B', 'R', 'K', 'S', 'N', 'D', '1', '\n'};
 
 // Every clip of the set in a fixed order, a single clip or a list at a time. Reading and writing
-// both walk this, so the file holds exactly what GameClips holds.
+// both walk this, so the file holds exactly what GameClips holds: a clip added to GameClips (and
+// AllClips) goes here too, or the round trip of tests/content/audio/SoundCacheTest.cpp fails.
 template <class Visit>
 void VisitSlots(GameClips& c, Visit&& visit) {
   visit(c.menuBg);
@@ -35,6 +36,10 @@ void VisitSlots(GameClips& c, Visit&& visit) {
   visit(c.playerLaugh);
   visit(c.truckEngine);
   visit(c.cameraClicks);
+  visit(c.rotor);
+  visit(c.footsteps);
+  visit(c.winJingle);
+  visit(c.lossJingle);
 }
 
 class Writer {
