@@ -4,6 +4,7 @@
 
 #include "eng/web/Url.h"
 #include "eng/web/WebSystem.h"
+#include "web/ImageDecoder.h"
 
 namespace eng {
 
@@ -49,6 +50,19 @@ void WebRequest::Send() {
 
 void WebRequest::Abort() {
   if (!isDone()) Finish(WebResult::ConnectionError, "Request aborted");
+}
+
+void WebRequest::FinishReceived() {
+  if (kind_ == Kind::Texture) {
+    ImageDecodeResult img = ImageDecoder::Decode(body_, limits_.maxImageDimension);
+    if (!img) {
+      Finish(WebResult::DataProcessingError, "picture not usable: " + img.error);
+      return;
+    }
+    img.texture->SetName(url_);
+    texture_ = std::move(img.texture);
+  }
+  Finish(WebResult::Success, {});
 }
 
 void WebRequest::Finish(WebResult result, std::string error) {

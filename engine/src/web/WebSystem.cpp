@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "web/ImageDecoder.h"
 
 namespace eng {
 namespace {
@@ -147,16 +146,7 @@ void WebTransfer::Complete(CURLcode code) {
     req.Finish(WebResult::ProtocolError, t.statusLine.empty() ? "HTTP error " + std::to_string(status) : t.statusLine);
     return;
   }
-  if (req.kind() == WebRequest::Kind::Texture) {
-    ImageDecodeResult img = ImageDecoder::Decode(req.body_, req.limits().maxImageDimension);
-    if (!img) {
-      req.Finish(WebResult::DataProcessingError, "picture not usable: " + img.error);
-      return;
-    }
-    img.texture->SetName(req.url());
-    req.texture_ = std::move(img.texture);
-  }
-  req.Finish(WebResult::Success, {});
+  req.FinishReceived();
 }
 
 void WebSystem::Poll() {

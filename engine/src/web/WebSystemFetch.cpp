@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "web/ImageDecoder.h"
 #include "eng/web/WebSystem.h"
 
 namespace eng {
@@ -65,16 +64,7 @@ void WebTransfer::Complete() {
     req.Finish(WebResult::ConnectionError, "no reply (refused, cut off or timed out)");
     return;
   }
-  if (req.kind() == WebRequest::Kind::Texture) {
-    ImageDecodeResult img = ImageDecoder::Decode(req.body_, req.limits().maxImageDimension);
-    if (!img) {
-      req.Finish(WebResult::DataProcessingError, "picture not usable: " + img.error);
-      return;
-    }
-    img.texture->SetName(req.url());
-    req.texture_ = std::move(img.texture);
-  }
-  req.Finish(WebResult::Success, {});
+  req.FinishReceived();
 }
 
 }  // namespace detail

@@ -87,6 +87,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   friend struct detail::WebTransfer;
   WebRequest(std::string url, Kind kind) : url_(std::move(url)), kind_(kind) {}
   void Finish(WebResult result, std::string error);
+  // A reply that arrived whole with a success status: a texture request decodes its picture
+  // (within the limits), then the request finishes.
+  void FinishReceived();
 
   std::string url_;
   Kind kind_;
