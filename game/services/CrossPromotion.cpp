@@ -132,6 +132,12 @@ eng::Routine CrossPromotion::GetPromo() {
     OnDebugLog("the promotion reply is not a JSON object; nothing changed");
     co_return;
   }
+  // The picture's name is the server's word for a file below the picture folder: one that would
+  // reach another path of the service (the promotion requests themselves, say) is refused.
+  if (!eng::Url::StaysBelow(reply->image)) {
+    OnDebugLog("the promotion reply's image name leaves the picture folder; nothing changed");
+    co_return;
+  }
   gameName = std::move(reply->title);
   gameDesc = std::move(reply->desc);
   gameLink = std::move(reply->gameUrl);

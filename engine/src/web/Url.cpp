@@ -35,6 +35,26 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+}
+
+// The path with every %XX escape decoded once; a '%' not followed by two hex digits stays.
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Url::Encode(std::string_view text) {
@@ -62,6 +82,22 @@ std::string Url::EncodePath(std::string_view text) {
       AppendEscaped(out, c);
   }
   return out;
+}
+
+bool Url::StaysBelow(std::string_view path) {
+  const std::string plain = Unescaped(path);
+  if (!plain.empty() && (plain.front() == '/' || plain.front() == '\\')) return false;
+  size_t segmentStart = 0;
+  for (size_t i = 0; i <= plain.size(); ++i) {
+    const bool end = i == plain.size();
+    const unsigned char c = end ? '/' : static_cast<unsigned char>(plain[i]);
+    if (c < 0x20 || c == 0x7f || c == '?' || c == '#') return false;
+    if (c != '/' && c != '\\') continue;
+    const std::string_view segment = std::string_view(plain).substr(segmentStart, i - segmentStart);
+    if (segment == "." || segment == "..") return false;
+    segmentStart = i + 1;
+  }
+  return true;
 }
 
 bool Url::IsHttp(std::string_view url) {

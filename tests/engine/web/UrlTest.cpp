@@ -1,5 +1,5 @@
-// Address helpers: what a value and a path become once encoded, and which addresses the web
-// layer accepts at all.
+// Address helpers: what a value and a path become once encoded, which names stay below a base
+// folder, and which addresses the web layer accepts at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +35,44 @@ TEST(UrlTest, EncodePathKeepsThePathButNotQueryOrFragment) {
       {"<>\"\\^`{|}", "%3C%3E%22%5C%5E%60%7B%7C%7D"},
   };
   for (const Case& c : cases) EXPECT_EQ(eng::Url::EncodePath(c.in), c.out) << "input \"" << c.in << "\"";
+}
+
+// A name from outside appended to a base folder: what may reach another path of the server,
+// written plainly or with escapes, and names that only look like it.
+TEST(UrlTest, StaysBelowRefusesPathsThatLeaveTheBase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"pic.png", true},
+      {"pics/game 1.png", true},
+      {"", true},
+      {"a..b.png", true},
+      {"..png", true},
+      {"pics/.hidden.png", true},
+      {"a%20b.png", true},
+      {"100%.png", true},
+      {"../api/v1/getpromo/other", false},
+      {"pics/../../admin", false},
+      {"pics/..", false},
+      {"..", false},
+      {"./pic.png", false},
+      {"pics/./pic.png", false},
+      {"/etc/passwd", false},
+      {"//other.host/x.png", false},
+      {"%2e%2e/admin", false},
+      {"%2E%2e%2Fadmin", false},
+      {".%2e/admin", false},
+      {"%2fadmin", false},
+      {"..\\admin", false},
+      {"\\admin", false},
+      {"pics%5c..%5cadmin", false},
+      {"pic.png?user=1", false},
+      {"pic.png%3Fuser=1", false},
+      {"pic.png#top", false},
+      {"pic.png%23top", false},
+      {"pic\npng", false},
+      {"pic%00.png", false},
+      {"pic%7f.png", false},
+  };
+  for (auto [path, ok] : cases) EXPECT_EQ(eng::Url::StaysBelow(path), ok) << "path \"" << path << "\"";
 }
 
 TEST(UrlTest, OnlyHttpAndHttpsWithAHostAreWebAddresses) {

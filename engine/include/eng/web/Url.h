@@ -14,6 +14,11 @@ class Url {
   // Keeps what a path may hold as it is ('/', existing %XX escapes, sub-delimiters, ':' and '@')
   // and encodes the rest, '?' and '#' included, so the text stays inside the path.
   static std::string EncodePath(std::string_view text);
+  // True when `path`, appended to a base address ending in '/', stays below that base: it is not
+  // absolute, has no "." or ".." segment and no '?' or '#', and holds no control character; each
+  // of these also when written with %XX escapes ("%2e%2e", "%2F", "%3F"), and a backslash counts as '/'
+  // (some servers take it for one). The empty path is the base itself.
+  static bool StaysBelow(std::string_view path);
   // "http://host..." or "https://host..." (scheme in any case) with a non-empty host, made of
   // printable ASCII only (no blanks, no control characters: encode first).
   static bool IsHttp(std::string_view url);
