@@ -8,7 +8,7 @@
 #include <string>
 
 #include "web/ImageDecoder.h"
-#include "tests/engine/web/LoopbackServer.h"
+#include "tests/engine/web/TestPictures.h"
 
 namespace {
 

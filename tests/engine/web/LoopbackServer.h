@@ -1,20 +1,20 @@
 #pragma once
-// Test helpers for the web layer: a small HTTP/1.1 server on 127.0.0.1 (ephemeral port) with canned
-// replies by path, a port that refuses connections, a frame pump bounded by the wall clock, and
-// PNG/JPEG encoders for test pictures. Header-only so the engine and the game tests both use it.
+// Test helpers for the web layer: an HTTP/1.1 server on 127.0.0.1 (ephemeral port, cpp-httplib)
+// with canned replies by request target, a port that refuses connections, and a frame pump bounded
+// by the wall clock. The test pictures are in TestPictures.h.
 //
-// The server answers on its own thread, one connection at a time, and always closes the
-// connection after its reply. It stops when destroyed or, at the latest, when its lifetime ends.
+// The server answers on its own threads and closes each connection after its reply. A reply that
+// hangs holds its connection open until the server is destroyed or, at the latest, until its
+// lifetime ends.
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,10 +25,7 @@
 #include <vector>
 
 #include "eng/core/Engine.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "tests/engine/web/TestPictures.h"
 
 namespace web_test {
 namespace {
@@ -53,25 +50,26 @@ inline Reply Redirect(std::string location, int status = 302) {
 class LoopbackServer {
  public:
   explicit LoopbackServer(std::chrono::milliseconds lifetime = 20s) : deadline_(Clock::now() + lifetime) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listen_, 16) == 0) {
-      socklen_t len = sizeof addr;
-      ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-      port_ = ntohs(addr.sin_port);
-      thread_ = std::thread([this] { Run(); });
-    }
+    server_.set_keep_alive_max_count(1);
+    server_.set_read_timeout(2s);  // a stalled client never holds a server thread for long
+    server_.set_write_timeout(2s);
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    const int port = server_.bind_to_any_port("127.0.0.1");
+    if (port <= 0) return;
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only reaches a server that runs: wait for it before anyone may destroy this one.
+    const auto until = Clock::now() + 5s;
+    while (!server_.is_running() && Clock::now() < until) std::this_thread::sleep_for(1ms);
+    if (server_.is_running()) port_ = port;
   }
   ~LoopbackServer() {
-    stop_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
     if (thread_.joinable()) thread_.join();
-    for (int fd : held_) ::close(fd);
-    if (listen_ >= 0) ::close(listen_);
   }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -95,98 +93,53 @@ class LoopbackServer {
 
  private:
   using Clock = std::chrono::steady_clock;
+  static constexpr size_t kChunk = 16384;
 
-  static const char* Reason(int status) {
-    switch (status) {
-      case 200: return "OK";
-      case 301: return "Moved Permanently";
-      case 302: return "Found";
-      case 404: return "Not Found";
-      case 500: return "Internal Server Error";
-      case 503: return "Service Unavailable";
-      default: return "Status";
-    }
-  }
-  static bool SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-      ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-  }
-
-  void Run() {
-    while (!stop_ && Clock::now() < deadline_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      timeval tv{2, 0};  // a stalled client never holds the server for long
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-      if (!Serve(fd)) ::close(fd);
-    }
-  }
-
-  // False when the connection is finished with and may be closed.
-  bool Serve(int fd) {
-    std::string head;
-    char buf[4096];
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
-      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      head.append(buf, static_cast<size_t>(n));
-    }
-    size_t sp1 = head.find(' ');
-    size_t sp2 = sp1 == std::string::npos ? sp1 : head.find(' ', sp1 + 1);
-    std::string target = sp2 == std::string::npos ? std::string() : head.substr(sp1 + 1, sp2 - sp1 - 1);
-    Reply reply;
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    Reply reply{404, "no route", {}, false, false};
     {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(target);
-      auto it = routes_.find(target);
-      if (it != routes_.end())
-        reply = it->second;
-      else
-        reply = Reply{404, "no route", {}, false, false};
+      std::unique_lock lock(mutex_);
+      requests_.push_back(req.target);
+      auto it = routes_.find(req.target);
+      if (it != routes_.end()) reply = it->second;
+      if (reply.hang) {
+        released_.wait_until(lock, deadline_, [this] { return stop_; });
+        return;  // the client has gone by now: whatever is written goes nowhere
+      }
     }
-    if (reply.hang) {
-      held_.push_back(fd);
-      return true;
-    }
-    std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
-    for (auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
-    out += reply.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    if (!SendAll(fd, out)) return false;
+    res.status = reply.status;
+    for (auto& [k, v] : reply.headers) res.set_header(k, v);
     if (!reply.chunked) {
-      SendAll(fd, reply.body);
-      return false;
+      res.set_content(reply.body, "application/octet-stream");
+      return;
     }
-    constexpr size_t kChunk = 16384;
-    for (size_t at = 0; at < reply.body.size() && !stop_; at += kChunk) {
-      std::string_view piece = std::string_view(reply.body).substr(at, kChunk);
-      char size[32];
-      std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-      if (!SendAll(fd, size) || !SendAll(fd, piece) || !SendAll(fd, "\r\n")) return false;
-    }
-    SendAll(fd, "0\r\n\r\n");
-    return false;
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [this, body = std::move(reply.body)](size_t at, httplib::DataSink& sink) {
+                                       if (at >= body.size() || Stopping()) {
+                                         sink.done();
+                                         return true;
+                                       }
+                                       return sink.write(body.data() + at, std::min(kChunk, body.size() - at));
+                                     });
+  }
+  bool Stopping() {
+    std::lock_guard lock(mutex_);
+    return stop_;
   }
 
-  int listen_ = -1;
+  httplib::Server server_;
   int port_ = 0;
   Clock::time_point deadline_;
-  std::atomic<bool> stop_{false};
   std::thread thread_;
   mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool stop_ = false;
   std::map<std::string, Reply> routes_;
   std::vector<std::string> requests_;
-  std::vector<int> held_;  // only touched by the server thread until it has been joined
 };
 
-// A loopback port that is bound but never listens: every connection to it is refused.
+// A loopback port that is bound but never listens: every connection to it is refused. (A socket of
+// our own: an HTTP server cannot be made to refuse.)
 class RefusingPort {
  public:
   RefusingPort() {
@@ -220,45 +173,6 @@ inline bool PumpUntil(eng::Engine& engine, const std::function<bool()>& done, st
     std::this_thread::sleep_for(1ms);
   }
   return true;
-}
-
-// Pictures for tests. `pixel(x, y)` gives the colour of column x of row y, row 0 at the top as
-// image files store them.
-using PixelFn = std::function<eng::Color32(int x, int y)>;
-
-inline std::vector<uint8_t> Rgba(int w, int h, const PixelFn& pixel) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      eng::Color32 c = pixel(x, y);
-      size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-      px[i] = c.r;
-      px[i + 1] = c.g;
-      px[i + 2] = c.b;
-      px[i + 3] = c.a;
-    }
-  return px;
-}
-
-inline void AppendBytes(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
-inline std::string MakePng(int w, int h, const PixelFn& pixel, int channels = 4) {
-  std::vector<uint8_t> rgba = Rgba(w, h, pixel);
-  std::vector<uint8_t> px;
-  for (size_t i = 0; i < rgba.size(); i += 4)
-    for (int c = 0; c < channels; ++c) px.push_back(rgba[i + static_cast<size_t>(c)]);
-  std::string out;
-  stbi_write_png_to_func(AppendBytes, &out, w, h, channels, px.data(), w * channels);
-  return out;
-}
-
-inline std::string MakeJpeg(int w, int h, const PixelFn& pixel) {
-  std::vector<uint8_t> rgba = Rgba(w, h, pixel);
-  std::string out;
-  stbi_write_jpg_to_func(AppendBytes, &out, w, h, 4, rgba.data(), 95);
-  return out;
 }
 
 }  // namespace

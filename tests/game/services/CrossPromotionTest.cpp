@@ -167,13 +167,18 @@ TEST_F(CrossPromotionTest, FailedReplyChangesNothing) {
     Reply reply;
     const char* logged;  // part of the tagged line that tells why
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"server error", Reply{500, GoodReply(), {}, false, false}, "CrossPromo : HTTP/1.1 500 Internal Server Error"},
       {"malformed body", Ok("{\"title\": \"Sky"), "CrossPromo : the promotion reply is not a JSON object"},
       {"not an object", Ok("[\"title\"]"), "CrossPromo : the promotion reply is not a JSON object"},
       {"huge body", Ok(std::string(64 * 1024, ' ') + GoodReply()), "CrossPromo : reply larger than 16384 bytes"},
       {"never answers", Reply{200, "", {}, true, false}, "timed out"},
   };
+  // A picture name that would reach another path of the service is a bad reply too.
+  constexpr const char* kLeaves = "CrossPromo : the promotion reply's image name leaves the picture folder";
+  for (const char* image : {"../api/v1/getpromo/other.app", "pics/../../admin", "/etc/passwd", "%2e%2e/%2E%2E/admin",
+                            "p.png?user=1", "p.png#x"})
+    cases.push_back({image, Ok(GoodReply(image)), kLeaves});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.Route(kPromoPath, c.reply);
