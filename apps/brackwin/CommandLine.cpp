@@ -37,6 +37,10 @@ std::string HelpText() {
          "  --autoplay-home      after a win the bot presses Home, then Play (default: Next)\n"
          "  --ads ANSWER         what the ad service answers: grant, close, fail or none\n"
          "  --input-script FILE  play the actions of FILE (\"T ACTION ARGS\" a line)\n"
+         "  --record FILE        write the run's seed, settings and every input by frame to FILE,\n"
+         "                       with a check of the simulation once a second\n"
+         "  --replay FILE        play a recording back headless; stops at the first frame whose\n"
+         "                       check differs (exit 1); a file that does not read: exit 2\n"
          "  --open-screen NAME   once the menu is up, open a screen no flow opens; NAME is\n"
          "                       " + game::OpenableScreenList() + "\n"
          "                       (welcome-back shows a sample offline amount)\n"
@@ -114,6 +118,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return {std::nullopt, "--screenshot needs a file"};
       o.screenshot = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--record needs a file"};
+      o.record = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return {std::nullopt, "--replay needs a file"};
+      o.replay = v;
     } else if (a == "--autoplay-home") {
       o.autoplayHome = true;
     } else if (a == "--screenshot-each-level") {
@@ -144,6 +154,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown option " + a};
     }
   }
+  if (o.replay && (o.record || o.autoplay || o.inputScript || o.screenshot || o.screenshotEachLevel || o.openScreen))
+    return {std::nullopt, "--replay plays a recording headless by itself; drop the other flags that play"};
+  if (o.replay) o.headless = true;
   if (o.screenshot && o.headless) return {std::nullopt, "--screenshot draws in the window; drop --headless"};
   if (o.screenshotEachLevel && o.headless)
     return {std::nullopt, "--screenshot-each-level draws in the window; drop --headless"};

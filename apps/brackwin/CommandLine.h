@@ -21,6 +21,8 @@ struct Options {
   bool autoplayHome = false;  // after a win the bot goes "Home", then "Play", instead of "Next"
   std::string ads = "grant";  // grant | close | fail | none
   std::optional<std::string> inputScript;
+  std::optional<std::string> record;  // write the run's inputs and checks there
+  std::optional<std::string> replay;  // play a recording back headless
   std::optional<std::string> openScreen;  // a screen to open once the menu is up
   // The window's own.
   std::optional<std::string> screenshot;  // render, write the last frame there as PNG, quit

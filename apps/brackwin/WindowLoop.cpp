@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "apps/brackwin/Replay.h"
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/audio/AudioSystem.h"
@@ -120,6 +121,7 @@ WindowLoop::WindowLoop(const LoopSetup& setup)
       input_(setup.input),
       window_(setup.window),
       stop_(setup.stop),
+      recorder_(setup.recorder),
       screenshotRun_(setup.opt.screenshot.has_value()),
       picturesRun_(screenshotRun_ || setup.opt.screenshotEachLevel.has_value()),
       frameCount_(screenshotRun_ ? (setup.opt.frames >= 0 ? setup.opt.frames : kScreenshotFrames) : setup.opt.frames),
@@ -188,7 +190,9 @@ void WindowLoop::HandleEvents() {
     // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
     using K = eng::WindowEvent::Kind;
     const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
-    if (!(picturesRun_ && away)) input_.Handle(e);
+    if (picturesRun_ && away) continue;
+    if (recorder_) recorder_->Event(engine_.time().frameCount + 1, e);
+    input_.Handle(e);
     // A browser may drop a hidden page without another word (a phone's tabs): what waits for
     // the next save is saved when the page goes out of sight, as the desktop saves at its quit.
     if (e.kind == K::Hidden && !eng::Window::RunsOwnLoop()) engine_.app().settings().Save();
@@ -209,11 +213,15 @@ bool WindowLoop::Frame() {
   }
 
   const double workStart = pacer_.WaitTurn(lastFrameAt_);
-  input_.SetPadStick(window_.padStick());
+  const eng::Vector2 pad = window_.padStick();
+  input_.SetPadStick(pad);
   const eng::WindowSize size = window_.drawableSize();
   engine_.SetScreenSize(size.width, size.height);
   const double now = eng::Window::Seconds();
-  engine_.Frame(static_cast<float>(now - lastFrameAt_));  // draws at its render step
+  const float dt = static_cast<float>(now - lastFrameAt_);
+  if (recorder_) recorder_->BeforeFrame(engine_.time().frameCount + 1, dt, pad.x, pad.y, size.width, size.height);
+  engine_.Frame(dt);  // draws at its render step
+  if (recorder_) recorder_->AfterFrame(engine_);
   lastFrameAt_ = now;
   ++frames_;
 

@@ -31,6 +31,8 @@ class SdlAudioMixer;
 
 namespace app {
 
+class ReplayRecorder;
+
 struct LoopSetup {
   eng::Engine& engine;
   const Options& opt;
@@ -39,6 +41,7 @@ struct LoopSetup {
   eng::SdlInput& input;
   eng::Window& window;
   const std::atomic<bool>& stop;  // a signal asked the program to end
+  ReplayRecorder* recorder = nullptr;  // --record: the window's events, stick and clock go there
 };
 
 // The adaptive render scale's ladder: the world's scale steps between its floor and 1, and one
@@ -118,6 +121,7 @@ class WindowLoop {
   eng::SdlInput& input_;
   eng::Window& window_;
   const std::atomic<bool>& stop_;
+  ReplayRecorder* recorder_;
 
   const bool screenshotRun_;
   // A screenshot run or one saving each level's picture: a tool's run that plays on whatever the

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "apps/Version.h"
 #include "apps/brackwin/CommandLine.h"
 #include "apps/brackwin/FrameStats.h"
+#include "apps/brackwin/Replay.h"
 #include "apps/brackwin/WindowLoop.h"
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
@@ -245,6 +247,135 @@ void RouteToJoystick(game::OnScreenJoystick* stick, int id, eng::PointerPhase ph
   }
 }
 
+// The script's clicks, keys, texts, touches and ad answers go into the recording as they run.
+void RecordScript(game::InputScriptPlayer& player, app::ReplayRecorder& recorder, eng::Engine& engine) {
+  auto wrap = [&recorder, &engine](std::function<bool(const game::InputAction&)> hook) {
+    return [hook, &recorder, &engine](const game::InputAction& a) {
+      if (!hook || !hook(a)) return false;
+      recorder.Action(engine.time().frameCount, a);
+      return true;
+    };
+  };
+  auto click = player.click;
+  player.click = [click, &recorder, &engine](const std::string& name) {
+    if (!click || !click(name)) return false;
+    game::InputAction a;
+    a.kind = game::InputAction::Kind::Click;
+    a.name = name;
+    recorder.Action(engine.time().frameCount, a);
+    return true;
+  };
+  player.key = wrap(player.key);
+  player.text = wrap(player.text);
+  player.touch = wrap(player.touch);
+  player.ad = wrap(player.ad);
+}
+
+// Reads and checks a recording against this game's content. Exit code 0 when it can be played.
+int LoadReplay(const std::string& name, const std::filesystem::path& contentDir, app::ReplayFile& out) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::status(name, ec).type() != fs::file_type::regular) {
+    std::cerr << "brackwin: cannot read the recording " << name << ": it is not a regular file\n";
+    return 2;
+  }
+  std::ifstream in(name, std::ios::binary);
+  constexpr size_t kMaxRecordingBytes = 256u << 20;
+  std::string text(kMaxRecordingBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxRecordingBytes) {
+    std::cerr << "brackwin: " << name << ": the recording is longer than " << kMaxRecordingBytes << " bytes\n";
+    return 2;
+  }
+  app::ReplayRead read = app::ReadReplay(text);
+  if (!read.file) {
+    std::cerr << "brackwin: " << name << ": " << read.error << "\n";
+    return 2;
+  }
+  const app::ReplayHeader& h = read.file->header;
+  if (app::LevelHash(contentDir, h.level - 1) != h.levelHash) {
+    std::cerr << "brackwin: " << name << " was recorded on another Level " << h.level
+              << " than this game's; it cannot be replayed here\n";
+    return 2;
+  }
+  if (app::ContentHash(contentDir) != h.content) {
+    std::cerr << "brackwin: " << name
+              << " was recorded with other game content (another build's levels or build settings); it cannot be "
+                 "replayed with this one\n";
+    return 2;
+  }
+  out = std::move(*read.file);
+  return 0;
+}
+
+// A scratch data folder holding the recorded settings, for a replay.
+bool ReplayDataDir(const app::ReplayHeader& h, std::filesystem::path& dir) {
+  std::error_code ec;
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "brackwin-replay-XXXXXX").string();
+  if (ec) folder = "/tmp/brackwin-replay-XXXXXX";
+  if (!::mkdtemp(folder.data())) return false;
+  dir = folder;
+  eng::StoredSettings settings;
+  settings.Open((dir / "settings.db").string());
+  for (const app::ReplayHeader::Setting& s : h.settings) {
+    if (s.type == "int") settings.SetInt(s.key, std::atoi(s.value.c_str()));
+    else if (s.type == "float") settings.SetFloat(s.key, std::strtof(s.value.c_str(), nullptr));
+    else settings.SetString(s.key, s.value);
+  }
+  return settings.Close();
+}
+
+// Plays the recording's frames; 0 when every check and game-over came out as recorded.
+int RunReplay(eng::Engine& engine, eng::SdlInput& input, const app::ReplayFile& file, const std::string& name) {
+  int checks = 0;
+  std::string overs;
+  for (int64_t frame = engine.time().frameCount + 1; frame <= file.end && !g_stop; ++frame) {
+    auto it = file.frames.find(frame);
+    const app::ReplayFrame* f = it == file.frames.end() ? nullptr : &it->second;
+    if (f) {
+      for (const eng::WindowEvent& e : f->events) input.Handle(e);
+      if (f->pad) input.SetPadStick({f->pad->first, f->pad->second});
+      if (f->size) engine.SetScreenSize(f->size->first, f->size->second);
+    }
+    engine.Frame(f && f->dt ? *f->dt : 0.f);
+    const double at = engine.time().unscaledTime;
+    if (f && f->check) {
+      const uint64_t now = app::SimulationCheck();
+      if (now != *f->check) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "brackwin: the replay differs from %s at frame %lld (%.2f s of game time, line %d): the "
+                      "runner, the girl and the crowd stand elsewhere (check %016llx, recorded %016llx)\n",
+                      name.c_str(), static_cast<long long>(frame), at, f->checkLine,
+                      static_cast<unsigned long long>(now), static_cast<unsigned long long>(*f->check));
+        std::cerr << line;
+        return 1;
+      }
+      ++checks;
+    }
+    if (f && f->overWon) {
+      bool won = false;
+      if (!app::GameOverShown(&won) || won != *f->overWon) {
+        std::cerr << "brackwin: the replay differs from " << name << " at frame " << frame << ": the run was "
+                  << (*f->overWon ? "won" : "lost") << " there, the replay shows "
+                  << (app::GameOverShown(nullptr) ? (won ? "a win" : "a loss") : "no game-over") << "\n";
+        return 1;
+      }
+      overs += std::string(overs.empty() ? "" : ", ") + (won ? "won" : "lost") + " at frame " + std::to_string(frame);
+    }
+    if (engine.QuitRequested() && frame < file.end) {
+      std::cerr << "brackwin: the replay differs from " << name << ": the game quit at frame " << frame
+                << ", the recording goes on to frame " << file.end << "\n";
+      return 1;
+    }
+  }
+  std::printf("replay: %s matches its recording to frame %lld: %d checks, game-overs: %s\n", name.c_str(),
+              static_cast<long long>(file.end), checks, overs.empty() ? "none" : overs.c_str());
+  return 0;
+}
+
+
 // One run of the program once its flags are read: the window (unless headless), the engine with
 // the game started in it, the input, and the tools the flags ask for. Made on the heap: in a web
 // page it outlives main, and the page's main loop ends it.
@@ -279,6 +410,12 @@ class Session {
   std::unique_ptr<eng::SdlInput> input_;
   std::unique_ptr<app::WindowLoop> loop_;
   int won_ = 0, lost_ = 0;
+
+ public:
+  // --record: the recording the run writes (opened by main); --replay: the recording it plays.
+  app::ReplayRecorder recorder;
+  bool recording = false;
+  app::ReplayFile replay;
 };
 
 std::optional<int> Session::OpenWindow(const eng::BuildSettings& build) {
@@ -314,6 +451,12 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
     config.screenWidth = window_.drawableSize().width;
     config.screenHeight = window_.drawableSize().height;
   }
+  if (opt_.replay) {
+    config.seed = replay.header.seed;
+    config.virtualClock = !replay.header.realClock;
+    config.screenWidth = replay.header.screenWidth;
+    config.screenHeight = replay.header.screenHeight;
+  }
   engine_ = std::make_unique<eng::Engine>(config);
   eng::Engine& engine = *engine_;
   // Only a player's window reaches the network (the cross-promotion fetch): headless runs and
@@ -322,6 +465,24 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
   // Runs that make pictures are tools and checks: they keep nothing for later starts.
   app::StartGame(engine, contentDir_, dataDir_, build, network,
                  pictures() ? std::filesystem::path{} : app::CacheFolder());
+  if (recording) {
+    app::ReplayHeader h;
+    h.seed = config.seed;
+    h.realClock = !config.virtualClock;
+    h.screenWidth = engine.screenWidth();
+    h.screenHeight = engine.screenHeight();
+    h.ads = opt_.ads;
+    h.driver = opt_.autoplay ? "bot" : !script.empty() ? "script" : "none";
+    h.content = app::ContentHash(contentDir_);
+    const std::string levelKey = build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier) + ".playerLevel";
+    for (const eng::StoredSettings::Entry& e : engine.app().settings().List()) {
+      h.settings.push_back({e.key, eng::StoredSettings::TypeName(e.type), e.value});
+      if (e.key == levelKey && e.type == eng::StoredSettings::Type::Int)
+        h.level = std::clamp(std::atoi(e.value.c_str()) + 1, 1, 12);
+    }
+    h.levelHash = app::LevelHash(contentDir_, h.level - 1);
+    recorder.WriteHeader(h);
+  }
   engine.Frame();  // the boot scene is built at the end of the first frame
 
   eng::Scene& persistent = engine.scenes().PersistentScene();
@@ -337,6 +498,15 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
     bot.runsWanted = opt_.runs;
     bot.takeContinue = opt_.ads == "grant";
     bot.homeAfterWin = opt_.autoplayHome;
+    if (recording)
+      bot.press = [this](const std::string& name) {
+        if (!game::ReferenceBot::PressButtonInScreens(name)) return false;
+        game::InputAction a;
+        a.kind = game::InputAction::Kind::Click;
+        a.name = name;
+        recorder.Action(engine_->time().frameCount, a);
+        return true;
+      };
     bot.onRun = [this](const game::BotRun& run, int k) {
       (run.won ? won_ : lost_) += 1;
       std::printf("run %d level %d %s in %.1f s, resident %.2f MB\n", k, run.levelNumber, run.won ? "won" : "lost",
@@ -349,19 +519,44 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
     auto& player = eng::GameObject::Create("InputScript", &persistent).AddComponent<game::InputScriptPlayer>();
     player.actions = std::move(script);
     WireScript(player, *input_);
+    if (recording) RecordScript(player, recorder, engine);
+  }
+  if (opt_.replay) {
+    // The recorded actions run where the bot's or the script's did in the frame.
+    eng::GameObject& replayObject = eng::GameObject::Create("Replay", &persistent);
+    auto& replayer = replayObject.AddComponent<app::ReplayPlayer>();
+    // A script without actions, for its hooks: the same ways in as a script's or the bot's.
+    auto& hooks = replayObject.AddComponent<game::InputScriptPlayer>();
+    WireScript(hooks, *input_);
+    replayer.file = &replay;
+    replayer.run = [&hooks](const game::InputAction& a) {
+      switch (a.kind) {
+        case game::InputAction::Kind::Click: return hooks.click(a.name);
+        case game::InputAction::Kind::Key: return hooks.key(a);
+        case game::InputAction::Kind::Text: return hooks.text(a);
+        case game::InputAction::Kind::Touch: return hooks.touch(a);
+        case game::InputAction::Kind::Ad: return hooks.ad(a);
+        case game::InputAction::Kind::Quit: eng::Engine::Get().RequestQuit(); return true;
+        case game::InputAction::Kind::Stick: return true;
+      }
+      return false;
+    };
   }
 }
 
 bool Session::StartLoop() {
   loop_ = std::make_unique<app::WindowLoop>(
-      app::LoopSetup{*engine_, opt_, dataDir_, contentDir_, *input_, window_, g_stop});
+      app::LoopSetup{*engine_, opt_, dataDir_, contentDir_, *input_, window_, g_stop, recording ? &recorder : nullptr});
   return loop_->Start();
 }
 
 int Session::Run() {
+  if (opt_.replay) return RunReplay(*engine_, *input_, replay, *opt_.replay);
   if (!windowed()) {
-    for (int64_t i = 1; (opt_.frames < 0 || i < opt_.frames) && !engine_->QuitRequested() && !g_stop; ++i)
+    for (int64_t i = 1; (opt_.frames < 0 || i < opt_.frames) && !engine_->QuitRequested() && !g_stop; ++i) {
       engine_->Frame();
+      if (recording) recorder.AfterFrame(*engine_);
+    }
     return 0;
   }
   // The window's frames, until the window closes, the game quits or a signal comes.
@@ -373,6 +568,10 @@ int Session::Run() {
 
 int Session::End(int rc) {
   if (loop_) loop_->Finish();
+  if (recording && !recorder.Finish(engine_->time().frameCount)) {
+    std::cerr << "brackwin: the recording " << *opt_.record << " could not be written in full\n";
+    rc = 1;
+  }
   if (opt_.printDrawnTexts) PrintDrawnTexts(*engine_);
   if (opt_.printButtons) PrintButtons();
   if (opt_.autoplay) std::printf("autoplay: %d runs, %d won, %d lost\n", won_ + lost_, won_, lost_);
@@ -462,6 +661,16 @@ int main(int argc, char** argv) {
     script = std::move(scriptParse.actions);
   }
 
+  app::ReplayFile replay;
+  std::filesystem::path replayDir;
+  if (opt.replay) {
+    if (int code = LoadReplay(*opt.replay, contentDir, replay); code != 0) return code;
+    if (!ReplayDataDir(replay.header, replayDir)) {
+      std::cerr << "brackwin: cannot make a scratch data folder for the replay\n";
+      return 1;
+    }
+    dataDir = replayDir;
+  }
   if (std::string why; !PrepareDataDir(dataDir, why)) {
     std::cerr << "brackwin: the data folder " << dataDir.string() << " cannot be used: " << why
               << "; --data-dir names another\n";
@@ -470,6 +679,15 @@ int main(int argc, char** argv) {
   eng::Log::OpenFile((dataDir / "brackwin.log").string());
 
   auto session = std::make_unique<Session>(opt, dataDir, contentDir);
+  session->replay = std::move(replay);
+  if (opt.record) {
+    if (std::string why; !session->recorder.Open(*opt.record, why)) {
+      std::cerr << "brackwin: cannot write the recording " << *opt.record << ": " << why << "\n";
+      eng::Log::CloseFile();
+      return 2;
+    }
+    session->recording = true;
+  }
   if (std::optional<int> rc = session->OpenWindow(*build.settings)) {
     eng::Log::CloseFile();
     return *rc;
@@ -477,7 +695,7 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  if (auto answer = eng::Ads::ParseAnswer(opt.ads)) eng::Ads::SetAnswer(*answer);
+  if (auto answer = eng::Ads::ParseAnswer(opt.replay ? session->replay.header.ads : opt.ads)) eng::Ads::SetAnswer(*answer);
   session->Start(*build.settings, std::move(script));
 
 #if defined(__EMSCRIPTEN__)
@@ -489,6 +707,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
-  const int rc = session->Run();
-  return session->End(rc);
+  const int rc = session->End(session->Run());
+  session.reset();
+  if (!replayDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayDir, ec);
+  }
+  return rc;
 }
