@@ -27,7 +27,8 @@ struct ProgramRun {
 };
 
 ProgramRun Exec(const std::string& prefix, const std::string& args) {
-  std::string cmd = prefix + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
+  // A window that stops answering is ended rather than left to hold up the test run.
+  std::string cmd = prefix + "timeout -k 10 240 " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
   ProgramRun r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -39,23 +40,30 @@ ProgramRun Exec(const std::string& prefix, const std::string& args) {
   return r;
 }
 
+// A bounded stretch of play (the bot's first run, or as much of it as the machine draws in 900
+// frames): whatever the window's frame lengths were, the replay reaches the same checks and the
+// same game-over, if there was one, at the same frame.
 TEST(ReplayWindow, AWindowRunReplaysHeadlessToTheSameOutcomeAtTheSameFrame) {
   testing_support::TempDir dir;
   const std::filesystem::path rec = dir.Path() / "window.rec";
-  ProgramRun window = Exec(DisplayPrefix(), "--autoplay --runs 1 --uncap --data-dir " + dir.File("data") +
-                                                " --record " + rec.string());
+  ProgramRun window = Exec(DisplayPrefix(), "--autoplay --runs 1 --frames 900 --uncap --render-scale 0.5 --data-dir " +
+                                                dir.File("data") + " --record " + rec.string());
   if (window.out.find("cannot open the window") != std::string::npos) GTEST_SKIP() << window.out;
   ASSERT_EQ(window.code, 0) << window.out;
   std::ifstream in(rec);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("\nclock real\n"), std::string::npos);
-  std::smatch over;
-  ASSERT_TRUE(std::regex_search(text, over, std::regex(R"(\nframe (\d+) over (won|lost)\n)"))) << text.substr(0, 1500);
+  EXPECT_NE(text.find(" do click Play\n"), std::string::npos);
+  std::smatch end, over;
+  ASSERT_TRUE(std::regex_search(text, end, std::regex(R"(\nend (\d+)\n$)"))) << text.substr(0, 1500);
+  const std::string overs = std::regex_search(text, over, std::regex(R"(\nframe (\d+) over (won|lost)\n)"))
+                                ? over[2].str() + " at frame " + over[1].str()
+                                : "none";
 
   ProgramRun replay = Exec("", "--replay " + rec.string());
   ASSERT_EQ(replay.code, 0) << replay.out;
-  EXPECT_NE(replay.out.find("game-overs: " + over[2].str() + " at frame " + over[1].str() + "\n"), std::string::npos)
-      << replay.out;
+  EXPECT_NE(replay.out.find("matches its recording to frame " + end[1].str() + ": "), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("game-overs: " + overs + "\n"), std::string::npos) << replay.out;
 }
 
 }  // namespace

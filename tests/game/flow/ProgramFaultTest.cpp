@@ -28,7 +28,8 @@ struct ProgramRun {
 
 // `env` goes before the program on the shell's line ("TMPDIR=/x").
 ProgramRun Exec(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
+  // A run that hangs (the fault some of these cases were) is ended instead of holding up the tests.
+  std::string cmd = env + " timeout -k 10 300 " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
   ProgramRun r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

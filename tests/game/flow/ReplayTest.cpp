@@ -25,7 +25,8 @@ struct ProgramRun {
 };
 
 ProgramRun Exec(const std::string& args) {
-  std::string cmd = std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
+  // Every run here is bounded by its frames or runs; the timeout only keeps a fault from hanging.
+  std::string cmd = "timeout -k 10 300 " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
   ProgramRun r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -71,8 +72,8 @@ class Replay : public ::testing::Test {
 // crowd after the grab) replay to the same frames.
 TEST_F(Replay, WonAndLostRunsReplayExactly) {
   const std::string data = " --data-dir " + dir.File("data");
-  ASSERT_EQ(Exec("--headless --autoplay --runs 1" + data).code, 0);  // the record has played once
-  ProgramRun won = Exec("--headless --autoplay --runs 2 --seed 7 --record " + rec.string() + data);
+  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1" + data).code, 0);  // the record has played once
+  ProgramRun won = Exec("--headless --frames 12000 --autoplay --runs 2 --seed 7 --record " + rec.string() + data);
   ASSERT_EQ(won.code, 0) << won.out;
   const std::string wonText = Read(rec);
   EXPECT_NE(wonText.find("\nsetting com.velmor.brackwin.playerLevel int 1\n"), std::string::npos)
@@ -101,7 +102,7 @@ TEST_F(Replay, WonAndLostRunsReplayExactly) {
 }
 
 TEST_F(Replay, RecordingsOfAnotherLevelOrContentAreRefused) {
-  ASSERT_EQ(Exec("--headless --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
   const std::string text = Read(rec);
   ASSERT_NE(text.find("\nlevel 1 "), std::string::npos);
 
@@ -122,7 +123,7 @@ TEST_F(Replay, RecordingsOfAnotherLevelOrContentAreRefused) {
 }
 
 TEST_F(Replay, DamagedRecordingsStopWithTheirLine) {
-  ASSERT_EQ(Exec("--headless --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
   const std::string text = Read(rec);
   struct Case {
     const char* name;
@@ -154,7 +155,7 @@ TEST_F(Replay, DamagedRecordingsStopWithTheirLine) {
 }
 
 TEST_F(Replay, ADifferentSimulationStopsAtTheFirstDifferingCheck) {
-  ASSERT_EQ(Exec("--headless --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
   std::string text = Read(rec);
   // The bot's first push of the stick, made stronger: the runner goes elsewhere from there on.
   std::smatch m;
