@@ -4,6 +4,10 @@
 // saved once there is room again.
 // needs: processes
 #include <gtest/gtest.h>
+#include <vector>
+#include <csignal>
+#include <unistd.h>
+#include <sys/wait.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -180,6 +184,67 @@ TEST(StoredSettingsFaultTest, FileWithBadEntriesIsKeptAsideByteForByte) {
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(ReadBytes(aside) == before) << "the copy aside is the file that was there";
   eng::Log::SetEcho(true);
+}
+
+// A write-ahead log that is garbage, or an index (-shm) left by a killed process, is not the
+// record: the record reads intact, or a damaged file is kept aside; nothing stored is lost.
+TEST(StoredSettingsFaultTest, GarbageJournalFilesAndAStaleIndexKeepTheRecord) {
+  eng::Log::SetEcho(false);
+  std::string garbage;
+  for (int i = 0; i < 70000; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+  struct Case {
+    const char* name;
+    const char* suffix;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"garbage write-ahead log", "-wal", garbage},
+      {"write-ahead log header only", "-wal", std::string("\x37\x7f\x06\x82", 4) + garbage.substr(0, 28)},
+      {"garbage index", "-shm", garbage.substr(0, 32768)},
+      {"empty index", "-shm", ""},
+      {"garbage rollback journal", "-journal", garbage.substr(0, 4096)},
+  };
+  for (const Case& c : cases) {
+    testing_support::TempDir dir;
+    const std::string file = dir.File("settings.db");
+    StoreRecord(file);
+    {
+      std::ofstream side(file + c.suffix, std::ios::binary);
+      side.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    StoredSettings s;
+    const OpenResult r = s.Open(file);
+    if (r == OpenResult::RecoveredFromCorrupt) {
+      EXPECT_GE(AsideCount(dir.Path()), 1) << c.name << ": a damaged file is kept aside";
+    } else {
+      EXPECT_EQ(r, OpenResult::Opened) << c.name;
+      EXPECT_EQ(s.GetInt("app.playerLevel"), 7) << c.name << ": the record reads intact";
+      EXPECT_EQ(s.GetString("app.PlayerCredit"), "123456") << c.name;
+    }
+    s.SetInt("after", 1);
+    EXPECT_TRUE(s.Save()) << c.name;
+  }
+
+  // A process killed while it held the write lock in the middle of a save.
+  testing_support::TempDir dir;
+  const std::string file = dir.File("settings.db");
+  StoreRecord(file);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(10);
+    sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE settings SET value = 99;", nullptr, nullptr, nullptr);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  StoredSettings s;
+  EXPECT_EQ(s.Open(file), OpenResult::Opened) << "a dead process holds no lock";
+  EXPECT_EQ(s.GetInt("app.playerLevel"), 7) << "its unfinished save is not the record";
+  s.SetInt("app.playerLevel", 8);
+  EXPECT_TRUE(s.Save());
 }
 
 }  // namespace
