@@ -474,7 +474,7 @@ void Session::Start(const eng::BuildSettings& build, std::vector<game::InputActi
     h.ads = opt_.ads;
     h.driver = opt_.autoplay ? "bot" : !script.empty() ? "script" : "none";
     h.content = app::ContentHash(contentDir_);
-    const std::string levelKey = build.Get("applicationIdentifier", eng::Application::kDefaultIdentifier) + ".playerLevel";
+    const std::string levelKey = build.Get("applicationIdentifier", app::kApplicationIdentifier) + ".playerLevel";
     for (const eng::StoredSettings::Entry& e : engine.app().settings().List()) {
       h.settings.push_back({e.key, eng::StoredSettings::TypeName(e.type), e.value});
       if (e.key == levelKey && e.type == eng::StoredSettings::Type::Int)

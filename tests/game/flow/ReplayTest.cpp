@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,14 +64,27 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// Level 1, from a first start: the runner grabs her, runs into the crowd member on the right of
+// the road (caught about 10 s in) and, the viewer now failing every video, asks for the continue.
+constexpr const char* kLosingScript =
+    "0.5 touch 540 1700 down\n"
+    "0.6 touch 540 1700 up\n"
+    "0.8 text LevelInput 1\n"
+    "1 click Play\n"
+    "1.2 stick 0 1\n"
+    "3 key Space tap\n"
+    "7.5 stick 0.5 1\n"
+    "9 ad fail\n"
+    "13.5 click Reward\n";
+
 class Replay : public ::testing::Test {
  protected:
   testing_support::TempDir dir;
   fs::path rec = dir.Path() / "run.rec";
 };
 
-// A won bot run, from a record that is not a first start, and a lost scripted run (back into the
-// crowd after the grab) replay to the same frames.
+// A won bot run, from a record that is not a first start, and a lost scripted run (into the crowd
+// after the grab) replay to the same game-overs at the same frames.
 TEST_F(Replay, WonAndLostRunsReplayExactly) {
   const std::string data = " --data-dir " + dir.File("data");
   ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1" + data).code, 0);  // the record has played once
@@ -87,25 +102,26 @@ TEST_F(Replay, WonAndLostRunsReplayExactly) {
   EXPECT_NE(replay.out.find("game-overs: " + wonOvers[0] + ", " + wonOvers[1] + "\n"), std::string::npos) << replay.out;
   EXPECT_EQ(Read(dir.Path() / "data" / "brackwin.log").find("brackwin-replay"), std::string::npos);
 
-  // Straight on to her, then back into the crowd: the moment to turn back depends on the level's
-  // layout, so the first of a few that ends in a loss is taken.
+  // A lost run on level 1 with every kind of input: a touch and a typed level on the menu, Play,
+  // straight on to her, a key, then right into the crowd member by the road; the viewer's answer
+  // turns to "fail" and the continue offer's Reward fails to show, which ends the level lost.
   const fs::path script = dir.Path() / "lose.txt";
   const fs::path lost = dir.Path() / "lost.rec";
-  std::vector<std::string> lostOvers;
-  for (const char* turn : {"9", "8", "10", "7", "11", "6", "12"}) {
-    Write(script, std::string("1 click Play\n1.2 stick 0 1\n") + turn + " stick 0 -1\n");
-    fs::remove_all(dir.Path() / "fresh");
-    ProgramRun lose = Exec("--headless --frames 2400 --input-script " + script.string() + " --record " +
-                           lost.string() + " --data-dir " + dir.File("fresh"));
-    ASSERT_EQ(lose.code, 0) << lose.out;
-    lostOvers = Overs(Read(lost));
-    if (!lostOvers.empty() && lostOvers[0].rfind("lost", 0) == 0) break;
-  }
-  // The scripted run replays to the same end whether or not it was lost.
-  const std::string expected = lostOvers.empty() ? std::string("none") : lostOvers[0];
+  Write(script, kLosingScript);
+  ProgramRun lose = Exec("--headless --frames 1500 --input-script " + script.string() + " --record " + lost.string() +
+                         " --data-dir " + dir.File("fresh"));
+  ASSERT_EQ(lose.code, 0) << lose.out;
+  const std::string lostText = Read(lost);
+  for (const char* input :
+       {" do touch 540 1700 down\n", " do text LevelInput 1\n", " do click Play\n", " axes script 0 1\n",
+        " do key Space tap\n", " axes script 0.5 1\n", " do ad fail\n", " do click Reward\n"})
+    EXPECT_NE(lostText.find(input), std::string::npos) << "the recording holds" << input;
+  const std::vector<std::string> lostOvers = Overs(lostText);
+  ASSERT_EQ(lostOvers.size(), 1u) << lostText;
+  ASSERT_EQ(lostOvers[0].rfind("lost at frame ", 0), 0u) << "the run into the crowd is lost: " << lostOvers[0];
   ProgramRun again = Exec("--replay " + lost.string());
   ASSERT_EQ(again.code, 0) << again.out;
-  EXPECT_NE(again.out.find("game-overs: " + expected), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("game-overs: " + lostOvers[0] + "\n"), std::string::npos) << again.out;
 }
 
 TEST_F(Replay, RecordingsOfAnotherLevelOrContentAreRefused) {
