@@ -145,7 +145,16 @@ std::optional<GameClips> LoadSoundCache(const std::filesystem::path& folder) {
   const std::filesystem::path path = SoundCacheFile(folder);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file (a few MB): a byte at a time through the stream costs more than
+  // the rest of the start's sound work.
+  std::vector<char> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    if (!in.read(bytes.data(), size)) bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
   Reader r(bytes);
   char magic[sizeof kMagic] = {};
   char key[16] = {};

@@ -79,14 +79,11 @@ Sdf Union(std::vector<Sdf> parts) {
   };
 }
 
-// Float RGBA (straight alpha) that shapes are composed onto, in a design space of `units`
-// across the shorter side (or pixels when `units` is 0).
-class Painter {
+// Float RGBA (straight alpha) that shapes are composed onto, `perPixel` design units a pixel.
+class Canvas {
  public:
-  Painter(int w, int h, float units = 0)
-      : w_(std::max(w, 1)), h_(std::max(h, 1)), px_(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4, 0.f) {
-    perPixel_ = units > 0 ? units / static_cast<float>(std::min(w_, h_)) : 1.f;
-  }
+  Canvas(int w, int h, float perPixel)
+      : w_(w), h_(h), px_(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4, 0.f), perPixel_(perPixel) {}
 
   void Fill(const Sdf& shape, eng::Color c) {
     Each([&](float* px, float cover) {
@@ -101,7 +98,6 @@ class Painter {
   void Cut(const Sdf& shape) {
     Each([](float* px, float cover) { px[3] *= 1 - cover; }, shape);
   }
-  // Darkens towards the bottom by up to `amount`.
   void Shade(float amount) {
     for (int y = 0; y < h_; ++y) {
       float k = 1 - amount * (1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h_));
@@ -109,19 +105,11 @@ class Painter {
         for (int c = 0; c < 3; ++c) px_[Index(x, y) + static_cast<size_t>(c)] *= k;
     }
   }
-  float perPixel() const { return perPixel_; }
-  float width() const { return static_cast<float>(w_) * perPixel_; }
-  float height() const { return static_cast<float>(h_) * perPixel_; }
-
-  Picture Done(const char* name) const {
-    auto t = std::make_shared<eng::Texture2D>(w_, h_);
+  std::vector<uint8_t> Rgba() const {
     std::vector<uint8_t> rgba(px_.size());
     for (size_t i = 0; i < px_.size(); ++i)
       rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.f, 1.f) * 255.f));
-    t->SetPixels(w_, h_, std::move(rgba));
-    t->SetName(name);
-    t->SetDropPixelsOnceUploaded(true);  // drawn once, read by the renderer alone
-    return t;
+    return rgba;
   }
 
  private:
@@ -139,7 +127,47 @@ class Painter {
 
   int w_, h_;
   std::vector<float> px_;
+  float perPixel_;
+};
+
+// A picture's painting, in a design space of `units` across the shorter side (or pixels when
+// `units` is 0): the steps are written down, and painted on a canvas when the picture's pixels
+// are first needed (a program that shows nothing, a headless one, paints nothing).
+class Painter {
+ public:
+  Painter(int w, int h, float units = 0) : w_(std::max(w, 1)), h_(std::max(h, 1)) {
+    perPixel_ = units > 0 ? units / static_cast<float>(std::min(w_, h_)) : 1.f;
+  }
+
+  void Fill(const Sdf& shape, eng::Color c) {
+    steps_.push_back([shape, c](Canvas& k) { k.Fill(shape, c); });
+  }
+  void Cut(const Sdf& shape) {
+    steps_.push_back([shape](Canvas& k) { k.Cut(shape); });
+  }
+  // Darkens towards the bottom by up to `amount`.
+  void Shade(float amount) {
+    steps_.push_back([amount](Canvas& k) { k.Shade(amount); });
+  }
+  float perPixel() const { return perPixel_; }
+  float width() const { return static_cast<float>(w_) * perPixel_; }
+  float height() const { return static_cast<float>(h_) * perPixel_; }
+
+  Picture Done(const char* name) const {
+    auto t = eng::Texture2D::MakePainted(w_, h_, [w = w_, h = h_, perPixel = perPixel_, steps = steps_] {
+      Canvas canvas(w, h, perPixel);
+      for (const auto& step : steps) step(canvas);
+      return canvas.Rgba();
+    });
+    t->SetName(name);
+    t->SetDropPixelsOnceUploaded(true);  // drawn once, read by the renderer alone
+    return t;
+  }
+
+ private:
+  int w_, h_;
   float perPixel_ = 1;
+  std::vector<std::function<void(Canvas&)>> steps_;
 };
 
 // Pictures never change once drawn, so each is drawn once a process and shared by every boot.

@@ -122,9 +122,11 @@ void PhysicsSystem::Register(Rigidbody& body) {
   bodyById_[body.bodyId()] = &body;
 }
 
+// A body or collider is registered under the id it keeps until it leaves: found by it, not by a
+// walk over the whole table (a scene's teardown unregisters thousands).
 void PhysicsSystem::Unregister(Rigidbody& body) {
   std::erase(bodies_, &body);
-  std::erase_if(bodyById_, [&](const auto& kv) { return kv.second == &body; });
+  if (auto it = bodyById_.find(body.bodyId()); it != bodyById_.end() && it->second == &body) bodyById_.erase(it);
 }
 
 void PhysicsSystem::Register(Collider& collider) {
@@ -134,7 +136,8 @@ void PhysicsSystem::Register(Collider& collider) {
 
 void PhysicsSystem::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
-  std::erase_if(colliderById_, [&](const auto& kv) { return kv.second == &collider; });
+  if (auto it = colliderById_.find(collider.colliderId()); it != colliderById_.end() && it->second == &collider)
+    colliderById_.erase(it);
 }
 
 void PhysicsSystem::Register(Joint& joint) {

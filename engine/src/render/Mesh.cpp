@@ -136,35 +136,44 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
   const bool closed = closed_ && other.closed_;
   // Colours on either side end the description by pieces (a piece has no colours of its own).
   const bool composed = composed_ && other.composed_ && !hasColors() && !other.hasColors();
-  std::vector<Piece> pieces;
+  // A mesh is often built from hundreds of appends: everything grows in place (resize grows the
+  // vectors geometrically), nothing already there is copied again.
   if (composed) {
-    pieces = pieces_;
-    for (const Piece& p : other.pieces_) pieces.push_back({p.shape, transform * p.transform, part < 0 ? p.part : part});
+    for (const Piece& p : other.pieces_) pieces_.push_back({p.shape, transform * p.transform, part < 0 ? p.part : part});
+  } else {
+    pieces_.clear();
   }
   const uint32_t base = static_cast<uint32_t>(positions_.size());
+  const size_t count = other.positions_.size();
   const Matrix4 inverse = transform.Inverse();
   const bool mirrored = Determinant3(transform) < 0;
   if (other.hasColors() && colors_.empty()) colors_.assign(positions_.size(), Color::White());
-  for (size_t i = 0; i < other.positions_.size(); ++i) {
-    positions_.push_back(transform.MultiplyPoint(other.positions_[i]));
-    normals_.push_back(TransformNormal(inverse, other.normals_[i]));
-    if (!colors_.empty()) colors_.push_back(other.hasColors() ? other.colors_[i] : Color::White());
+  positions_.resize(base + count);
+  normals_.resize(base + count);
+  for (size_t i = 0; i < count; ++i) {
+    positions_[base + i] = transform.MultiplyPoint(other.positions_[i]);
+    normals_[base + i] = TransformNormal(inverse, other.normals_[i]);
+  }
+  if (!colors_.empty()) {
+    colors_.resize(base + count, Color::White());
+    if (other.hasColors()) std::copy(other.colors_.begin(), other.colors_.end(), colors_.begin() + base);
   }
   for (int p = 0; p < other.partCount(); ++p) {
     const int target = part < 0 ? p : part;
     if (parts_.size() <= static_cast<size_t>(target)) parts_.resize(static_cast<size_t>(target) + 1);
     auto& list = parts_[static_cast<size_t>(target)];
     const auto& src = other.parts_[static_cast<size_t>(p)];
-    for (size_t t = 0; t + 2 < src.size(); t += 3) {
+    size_t at = list.size();
+    list.resize(at + src.size() / 3 * 3);
+    for (size_t t = 0; t + 2 < src.size(); t += 3, at += 3) {
       // A mirroring transform turns the fronts inward unless the corners swap.
-      list.push_back(base + src[t]);
-      list.push_back(base + src[mirrored ? t + 2 : t + 1]);
-      list.push_back(base + src[mirrored ? t + 1 : t + 2]);
+      list[at] = base + src[t];
+      list[at + 1] = base + src[mirrored ? t + 2 : t + 1];
+      list[at + 2] = base + src[mirrored ? t + 1 : t + 2];
     }
   }
   closed_ = closed;
   composed_ = composed;
-  pieces_ = std::move(pieces);
   Changed();
   return *this;
 }

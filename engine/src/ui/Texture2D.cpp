@@ -13,7 +13,26 @@ std::shared_ptr<Texture2D> Texture2D::MakeAlpha(int width, int height, uint8_t a
   return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::MakePainted(int width, int height, std::function<std::vector<uint8_t>()> paint) {
+  auto t = std::make_shared<Texture2D>();
+  t->width_ = std::max(width, 0);
+  t->height_ = std::max(height, 0);
+  t->paint_ = std::move(paint);
+  ++t->revision_;
+  return t;
+}
+
+void Texture2D::Paint() const {
+  std::function<std::vector<uint8_t>()> paint = std::move(paint_);
+  paint_ = nullptr;
+  std::vector<uint8_t> rgba = paint();
+  const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+  if (rgba.size() != size) rgba.assign(size, 0);
+  pixels_ = std::move(rgba);
+}
+
 Color32 Texture2D::GetPixel(int x, int y) const {
+  if (paint_) Paint();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {};
   const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
   if (alphaOnly_) return {255, 255, 255, pixels_[at]};
@@ -22,6 +41,7 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
+  if (paint_) Paint();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
   if (alphaOnly_) {
@@ -43,6 +63,7 @@ bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  paint_ = nullptr;
   alphaOnly_ = false;
   ++revision_;
   return true;
@@ -57,6 +78,7 @@ void Texture2D::Uploaded() const {
 void Texture2D::Reinitialize(int width, int height, Color32 fill) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
+  paint_ = nullptr;
   const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (alphaOnly_) {
     pixels_.assign(count, fill.a);

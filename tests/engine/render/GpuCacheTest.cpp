@@ -138,4 +138,24 @@ TEST_F(GpuCacheUpload, PicturesThatAllowItDropTheirPixelsOnceUploaded) {
   }
 }
 
+// A picture painted on first need is painted by its upload, once, and goes up as painted.
+TEST_F(GpuCacheUpload, APaintedPictureIsPaintedByItsUpload) {
+  {
+    int paintings = 0;
+    auto painted = Texture2D::MakePainted(2, 2, [&] {
+      ++paintings;
+      return std::vector<uint8_t>(16, 255);
+    });
+    painted->SetDropPixelsOnceUploaded(true);
+    GpuCache cache;
+    EXPECT_NE(cache.Texture(painted, true), 0u);
+    EXPECT_EQ(paintings, 1);
+    EXPECT_EQ(cache.layout(*painted), Layout::Alpha) << "white: its painted pixels went up";
+    EXPECT_TRUE(painted->pixelsDropped());
+    cache.Texture(painted, true);
+    EXPECT_EQ(paintings, 1);
+    cache.Clear();
+  }
+}
+
 }  // namespace

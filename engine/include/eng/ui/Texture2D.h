@@ -5,6 +5,7 @@
 // between the components that show it; the renderer uploads it and uploads again when the
 // revision changes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,10 @@ class Texture2D {
   // and Reinitialize keep only the alpha they are given. SetPixels makes it an RGBA picture.
   static std::shared_ptr<Texture2D> MakeAlpha(int width, int height, uint8_t alpha = 0);
   bool alphaOnly() const { return alphaOnly_; }
+  // An RGBA picture painted when its pixels are first needed (read, changed or uploaded), not
+  // before: `paint` gives width * height * 4 bytes, bottom row first (a wrong length reads as
+  // clear). Its size is known at once; a program that never draws it never paints it.
+  static std::shared_ptr<Texture2D> MakePainted(int width, int height, std::function<std::vector<uint8_t>()> paint);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -43,7 +48,10 @@ class Texture2D {
   uint64_t revision() const { return revision_; }
 
   // width * height * 4 bytes (1 for an alpha picture), bottom row first; empty once dropped.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (paint_) Paint();
+    return pixels_;
+  }
 
   // A picture that only the renderer reads may let its pixels go once they are on the GPU: it
   // keeps its size and revision, reads as clear and ignores SetPixel; SetPixels and Reinitialize
@@ -51,7 +59,7 @@ class Texture2D {
   // the drop has nothing to upload.
   void SetDropPixelsOnceUploaded(bool on) { dropOnceUploaded_ = on; }
   bool dropPixelsOnceUploaded() const { return dropOnceUploaded_; }
-  bool pixelsDropped() const { return !empty() && pixels_.empty(); }
+  bool pixelsDropped() const { return !empty() && pixels_.empty() && !paint_; }
   // The renderer's word that the pixels are uploaded: drops them if the picture allows it.
   void Uploaded() const;
 
@@ -65,9 +73,12 @@ class Texture2D {
   void Reinitialize(int width, int height, Color32 fill = {0, 0, 0, 0});
 
  private:
+  void Paint() const;  // runs the pending painter once
+
   std::string name_;
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;  // dropped through Uploaded(), which changes no picture
+  mutable std::function<std::vector<uint8_t>()> paint_;  // set until the pixels are first needed
   uint64_t revision_ = 0;
   bool dropOnceUploaded_ = false;
   bool alphaOnly_ = false;
