@@ -124,6 +124,7 @@ WindowLoop::WindowLoop(const LoopSetup& setup)
       recorder_(setup.recorder),
       screenshotRun_(setup.opt.screenshot.has_value()),
       picturesRun_(screenshotRun_ || setup.opt.screenshotEachLevel.has_value()),
+      unattended_(picturesRun_ || setup.opt.autoplay || setup.opt.inputScript.has_value()),
       frameCount_(screenshotRun_ ? (setup.opt.frames >= 0 ? setup.opt.frames : kScreenshotFrames) : setup.opt.frames),
       // A browser page's frames come from its display refresh: nothing to pace there, and the
       // wait for the display falls between two frames, outside both.
@@ -187,10 +188,11 @@ void WindowLoop::HandleEvents() {
   events_.clear();
   window_.PollEvents(events_);
   for (const eng::WindowEvent& e : events_) {
-    // A screenshot run plays on whatever the focus does: nobody may be at the desktop at all.
+    // A screenshot run, the bot's or a script's plays on whatever the focus does: nobody may be
+    // at the desktop at all.
     using K = eng::WindowEvent::Kind;
     const bool away = e.kind == K::FocusLost || e.kind == K::FocusGained || e.kind == K::Hidden || e.kind == K::Shown;
-    if (picturesRun_ && away) continue;
+    if (unattended_ && away) continue;
     if (recorder_) recorder_->Event(engine_.time().frameCount + 1, e);
     input_.Handle(e);
     // A browser may drop a hidden page without another word (a phone's tabs): what waits for

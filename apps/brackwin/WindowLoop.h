@@ -127,6 +127,9 @@ class WindowLoop {
   // A screenshot run or one saving each level's picture: a tool's run that plays on whatever the
   // desktop does (focus, pacing) and keeps nothing.
   const bool picturesRun_;
+  // Besides those, a run the bot or an input script plays: nobody need be at the desktop, so the
+  // focus going to another window neither pauses it nor lets go of its stick.
+  const bool unattended_;
   const int64_t frameCount_;
   eng::Renderer renderer_;
   std::unique_ptr<RenderQuality> quality_;
