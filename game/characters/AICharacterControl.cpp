@@ -131,15 +131,7 @@ void AICharacterControl::CacheComponents() {
     templateSpeed_ = a->speed();
   }
   templateKinematic_ = mainBody && mainBody->isKinematic();
-  limbRestPoses_.clear();
-  for (const auto& body : radgollBody) {
-    if (!body) {
-      limbRestPoses_.push_back({});
-      continue;
-    }
-    const eng::Transform& t = body->transform();
-    limbRestPoses_.push_back({t.localPosition(), t.localRotation()});
-  }
+  limbRestPoses_ = eng::CaptureLimbPoses(radgollBody);
 }
 
 void AICharacterControl::Start() {
@@ -253,21 +245,7 @@ eng::Routine AICharacterControl::PlayDistressSound() {
   }
 }
 
-void AICharacterControl::SetRagdoll(bool limp) {
-  for (const auto& body : radgollBody)
-    if (body) body->SetIsKinematic(!limp);
-  for (const auto& col : radgollColldiers)
-    if (col) col->SetIsTrigger(!limp);
-  if (limp) return;
-  for (size_t i = 0; i < radgollBody.size() && i < limbRestPoses_.size(); ++i) {
-    eng::Rigidbody* body = radgollBody[i].get();
-    if (!body) continue;
-    body->SetVelocity(eng::Vector3::Zero());
-    body->SetAngularVelocity(eng::Vector3::Zero());
-    body->transform().SetLocalPosition(limbRestPoses_[i].first);
-    body->transform().SetLocalRotation(limbRestPoses_[i].second);
-  }
-}
+void AICharacterControl::SetRagdoll(bool limp) { eng::SetRagdollFallen(limp, radgollColldiers, radgollBody, limbRestPoses_); }
 
 void AICharacterControl::MakeBodySimulated() {
   eng::Rigidbody* body = mainBody.get();

@@ -12,6 +12,7 @@
 #include "eng/core/Component.h"
 #include "eng/core/Math.h"
 #include "eng/core/Routine.h"
+#include "eng/physics/Ragdoll.h"
 
 namespace eng {
 class Animator;
@@ -130,7 +131,7 @@ class AICharacterControl : public eng::Component {
   float templateStoppingDistance_ = 0;
   float templateSpeed_ = 0;
   bool templateKinematic_ = true;
-  std::vector<std::pair<eng::Vector3, eng::Quaternion>> limbRestPoses_;
+  eng::LimbRestPoses limbRestPoses_;
   eng::RoutineHandle diveRoutine_;
   eng::RoutineHandle respawnRoutine_;
 };

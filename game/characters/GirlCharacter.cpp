@@ -1,6 +1,5 @@
 #include "game/characters/GirlCharacter.h"
 
-#include "game/characters/RagdollLimbs.h"
 
 #include "eng/animation/AnimatorHash.h"
 #include "eng/core/Engine.h"
@@ -34,10 +33,7 @@ void GirlCharacter::RemapRefs(eng::RefRemap& r) {
 }
 
 void GirlCharacter::Awake() {
-  limbRestPoses_.clear();
-  for (const eng::Ref<eng::Rigidbody>& limb : radgollBody)
-    limbRestPoses_.emplace_back(limb ? limb->transform().localPosition() : eng::Vector3{},
-                                limb ? limb->transform().localRotation() : eng::Quaternion{});
+  limbRestPoses_ = eng::CaptureLimbPoses(radgollBody);
 }
 
 void GirlCharacter::Start() {
@@ -134,7 +130,7 @@ void GirlCharacter::ResetGirl() {
   if (TemplatePool* pool = _pool.get()) pool->ReleaseInstance(transform());
 }
 
-void GirlCharacter::SetRagdoll(bool fallen) { SetRagdollLimbs(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
+void GirlCharacter::SetRagdoll(bool fallen) { eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
 
 void GirlCharacter::PlayClip(eng::AudioClipPtr clip) {
   eng::AudioSource* source = thisAudioSource.get();

@@ -14,6 +14,7 @@
 #include "eng/core/GameObject.h"
 #include "eng/core/Transform.h"
 #include "eng/physics/Collider.h"
+#include "eng/physics/Ragdoll.h"
 #include "eng/physics/Rigidbody.h"
 
 namespace game {
@@ -72,7 +73,7 @@ class GirlCharacter : public eng::Component {
 
   int idleGeneration_ = 0;
   int protestGeneration_ = 0;
-  std::vector<std::pair<eng::Vector3, eng::Quaternion>> limbRestPoses_;
+  eng::LimbRestPoses limbRestPoses_;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/characters/PlayerControl.h"
 
-#include "game/characters/RagdollLimbs.h"
 
 #include <cmath>
 
@@ -85,10 +84,7 @@ void PlayerControl::Awake() {
   thisAudioSource = eng::Ref<eng::AudioSource>(go.GetComponent<eng::AudioSource>());
   thisPersonControl = eng::Ref<ThirdPersonCharacter>(go.GetComponent<ThirdPersonCharacter>());
   thisTrans = eng::Ref<eng::Transform>(go.transform());
-  limbRestPoses_.clear();
-  for (const eng::Ref<eng::Rigidbody>& limb : radgollBody)
-    limbRestPoses_.emplace_back(limb ? limb->transform().localPosition() : eng::Vector3{},
-                                limb ? limb->transform().localRotation() : eng::Quaternion{});
+  limbRestPoses_ = eng::CaptureLimbPoses(radgollBody);
   if (ThirdPersonUserControl* control = thisControl.get()) control->isEnabled = false;
   go.SetActive(false);
 }
@@ -340,7 +336,7 @@ void PlayerControl::OnGameOver() {
   hooks.showRewardVideoScreen();
 }
 
-void PlayerControl::SetRagdoll(bool fallen) { SetRagdollLimbs(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
+void PlayerControl::SetRagdoll(bool fallen) { eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
 
 void PlayerControl::SetUserControl(bool enabled, bool fullRange) {
   if (ThirdPersonUserControl* control = thisControl.get()) {

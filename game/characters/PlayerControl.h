@@ -20,6 +20,7 @@
 #include "eng/core/Math.h"
 #include "eng/core/Transform.h"
 #include "eng/physics/Collider.h"
+#include "eng/physics/Ragdoll.h"
 #include "eng/physics/Rigidbody.h"
 
 namespace game {
@@ -145,7 +146,7 @@ class PlayerControl : public eng::Component {
   size_t groundedHead_ = 0;
   // Limb poses in the rest pose, put back when the player stands up again (nothing else poses
   // the limbs: there is no skinned skeleton to drive them).
-  std::vector<std::pair<eng::Vector3, eng::Quaternion>> limbRestPoses_;
+  eng::LimbRestPoses limbRestPoses_;
 };
 
 }  // namespace game

@@ -130,5 +130,44 @@ TEST_F(RagdollTest, StandingLimbsFollowThePoseFallenTheyCollapseAndStandUpAgain)
   }
 }
 
+TEST_F(RagdollTest, StandingUpAloneBringsEveryLimbBackToItsRestPoseStill) {
+  Steps(5);
+  Crash();
+  Steps(150);
+  ASSERT_GT(Vector3::Distance(bones[1]->transform().position(), root->transform().position() + Vector3{0, 1.4f, 0}),
+            0.3f)
+      << "the chest fell away from where it stands";
+  ragdoll->SetFallen(false);  // no animator here: the switch itself puts the limbs back
+  EXPECT_FALSE(ragdoll->isFallen());
+  for (size_t i = 0; i < kBones.size(); ++i) {
+    EXPECT_LT(Vector3::Distance(bones[i]->transform().localPosition(), kBones[i].local), 1e-5f) << kBones[i].name;
+    EXPECT_GT(Quaternion::Dot(bones[i]->transform().localRotation(), Quaternion{}), 1 - 1e-5f) << kBones[i].name;
+  }
+  Steps(3);
+  for (size_t i = 0; i < kBones.size(); ++i) {
+    const Rigidbody& body = *bones[i]->GetComponent<Rigidbody>();
+    EXPECT_TRUE(body.isKinematic()) << kBones[i].name;
+    EXPECT_LT(Vector3::Distance(body.position(), bones[i]->transform().position()), 1e-3f) << kBones[i].name;
+    EXPECT_LT(body.velocity().Magnitude(), 1e-3f) << kBones[i].name << " stands still";
+  }
+  for (const Ref<Collider>& c : ragdoll->colliders) EXPECT_TRUE(c->isTrigger());
+}
+
+TEST_F(RagdollTest, MissingLimbsAreSkippedAndLimbsPastTheRestPosesKeepTheirPose) {
+  std::vector<Ref<Rigidbody>> limbs = ragdoll->bodies;
+  std::vector<Ref<Collider>> shapes = ragdoll->colliders;
+  limbs.insert(limbs.begin() + 1, Ref<Rigidbody>());
+  shapes.emplace_back();
+  const LimbRestPoses rest = CaptureLimbPoses(limbs);
+  ASSERT_EQ(rest.size(), limbs.size());
+  SetRagdollFallen(true, shapes, limbs, rest);
+  bones[3]->transform().SetLocalPosition({0, -1, 0});
+  bones[2]->transform().SetLocalPosition({0, -1, 0});
+  SetRagdollFallen(false, shapes, limbs, LimbRestPoses(rest.begin(), rest.end() - 1));
+  EXPECT_LT(Vector3::Distance(bones[2]->transform().localPosition(), kBones[2].local), 1e-5f) << "in the rest poses";
+  EXPECT_LT(Vector3::Distance(bones[3]->transform().localPosition(), Vector3{0, -1, 0}), 1e-5f) << "past them";
+  for (GameObject* bone : bones) EXPECT_TRUE(bone->GetComponent<Rigidbody>()->isKinematic()) << bone->name();
+}
+
 }  // namespace
 }  // namespace physics_test
