@@ -7,12 +7,15 @@
 //   touch X Y down|move|up    a touch at screen pixels, origin bottom-left
 //   ad grant|close|fail       the ad service's answer to the pending video
 //   quit                      quit the game
-// "#" starts a comment; blank lines are skipped. Times never go back.
+// Lines are read by the rules of eng/input/ScriptLines.h ("#" starts a comment, blank lines are
+// skipped, control bytes and a script past kMaxInputScriptBytes are refused). Times never go back.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "eng/input/ScriptLines.h"
 
 namespace game {
 
@@ -32,8 +35,8 @@ struct InputScriptParse {
   bool ok() const { return error.empty(); }
 };
 
-// A script longer than this is refused (a minute of dense play is a few kilobytes).
-inline constexpr size_t kMaxInputScriptBytes = 1u << 20;
+// A script longer than this is refused.
+inline constexpr size_t kMaxInputScriptBytes = eng::kMaxScriptBytes;
 
 // Refuses, with the line, text that is not a script: control bytes, unknown actions, key names
 // the keyboard does not have, times that are not a number of seconds from 0 up.

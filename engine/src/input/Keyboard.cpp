@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <sstream>
 
-#include "eng/core/FloatChars.h"
+#include "eng/input/ScriptLines.h"
 
 namespace eng {
 namespace {
@@ -15,17 +13,7 @@ constexpr const char* kNames[Keyboard::kKeyCount] = {
     "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
     "space", "enter", "escape", "backspace", "tab", "left", "right", "up", "down", "lshift", "rshift"};
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool ReadTime(std::string_view word, float& out) {
-  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  auto [ptr, ec] = eng::FloatFromChars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && ptr == word.data() + word.size() && out >= 0;
-}
+constexpr const char* kLineForm = "expected \"time key down|up\"";
 
 }  // namespace
 
@@ -98,25 +86,22 @@ void Keyboard::PlayScript(std::vector<ScriptKey> keys) {
 }
 
 bool Keyboard::ParseScript(std::string_view text, std::vector<ScriptKey>& out, std::string* error) {
+  const ScriptLines lines = ReadScriptLines(text);
+  if (!lines.ok()) {
+    if (error) *error = lines.error;
+    return false;
+  }
   std::vector<ScriptKey> keys;
-  int lineNo = 0;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
-    std::istringstream words{std::string(line)};
-    std::string time, name, state, extra;
+  for (const ScriptLine& line : lines.lines) {
+    const std::vector<std::string_view>& w = line.words;
     ScriptKey step;
     std::optional<Key> key;
-    if (!(words >> time >> name >> state) || (words >> extra) || !ReadTime(time, step.time) ||
-        !(key = Parse(name)) || (state != "down" && state != "up")) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": expected \"time key down|up\"";
+    if (w.size() != 3 || !ReadScriptTime(w[0], step.time) || !(key = Parse(w[1])) || (w[2] != "down" && w[2] != "up")) {
+      if (error) *error = ScriptLineError(line.number, kLineForm);
       return false;
     }
     step.key = *key;
-    step.down = state == "down";
+    step.down = w[2] == "down";
     keys.push_back(step);
   }
   out = std::move(keys);

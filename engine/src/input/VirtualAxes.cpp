@@ -1,10 +1,8 @@
 #include "eng/input/VirtualAxes.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
 
-#include "eng/core/FloatChars.h"
+#include "eng/input/ScriptLines.h"
 
 namespace eng {
 namespace {
@@ -14,18 +12,7 @@ float ClampAxis(float v) {
   return std::clamp(v, -1.f, 1.f);
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool ReadFloat(std::string_view word, float& out) {
-  // from_chars for floats is in GCC 12's library; it rejects a leading '+', which we accept.
-  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  auto [ptr, ec] = eng::FloatFromChars(word.data(), word.data() + word.size(), out);
-  return ec == std::errc() && ptr == word.data() + word.size();
-}
+constexpr const char* kLineForm = "expected \"time axis value\"";
 
 }  // namespace
 
@@ -96,23 +83,20 @@ bool VirtualAxes::IsScriptPlaying(std::string_view source) const {
 }
 
 bool VirtualAxes::ParseScript(std::string_view text, std::vector<ScriptKey>& out, std::string* error) {
+  const ScriptLines lines = ReadScriptLines(text);
+  if (!lines.ok()) {
+    if (error) *error = lines.error;
+    return false;
+  }
   std::vector<ScriptKey> keys;
-  int lineNo = 0;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
-    std::istringstream words{std::string(line)};
-    std::string time, axis, value, extra;
+  for (const ScriptLine& line : lines.lines) {
+    const std::vector<std::string_view>& w = line.words;
     ScriptKey key;
-    if (!(words >> time >> axis >> value) || (words >> extra) || !ReadFloat(time, key.time) ||
-        !ReadFloat(value, key.value) || key.time < 0) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": expected \"time axis value\"";
+    if (w.size() != 3 || !ReadScriptTime(w[0], key.time) || !ReadScriptNumber(w[2], key.value)) {
+      if (error) *error = ScriptLineError(line.number, kLineForm);
       return false;
     }
-    key.axis = axis;
+    key.axis = std::string(w[1]);
     keys.push_back(std::move(key));
   }
   out = std::move(keys);

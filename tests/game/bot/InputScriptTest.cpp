@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "eng/input/Keyboard.h"
+#include "eng/input/ScriptLines.h"
+#include "eng/input/VirtualAxes.h"
 #include "game/bot/InputScript.h"
 
 using game::InputAction;
@@ -73,4 +77,60 @@ TEST(InputScript, TextThatIsNotAScriptIsRefusedWithItsLine) {
     EXPECT_TRUE(p.actions.empty());
   }
   EXPECT_TRUE(ParseInputScript("0.5 key space tap\r\n1\tquit\n").ok()) << "tabs and CRLF ends are text";
+}
+
+// The keyboard's, the axes' and the input script read their lines alike: the same text around a
+// command of each is read, or refused at the same line, by all three.
+TEST(InputScript, ReadsItsLinesAsTheKeyboardAndAxesScriptsDo) {
+  struct Case {
+    const char* name;
+    std::string before, after;  // around the command
+    const char* error;          // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"comments and blank lines", "# a run\n\n", "   # pressed\r\n\n", ""},
+      {"a CR inside a line", "", "\r \n", "line 1: a control byte"},
+      {"a control byte on a later line", "", "\n\x01\n", "line 2: a control byte"},
+      {"bytes that are not text", "", "\n\xFF\xFE\n", "line 2: bytes that are not UTF-8"},
+      {"a line too long", std::string(eng::kMaxScriptLineBytes + 1, ' ') + "\n", "", "line 1: the line is longer"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [time, refusedTime] : {std::pair{"+0.5", false}, std::pair{"inf", true}}) {
+      const std::string keys = c.before + time + " x down" + c.after;
+      const std::string axes = c.before + time + " Vertical 1" + c.after;
+      const std::string actions = c.before + time + " key x down" + c.after;
+      std::vector<eng::Keyboard::ScriptKey> keySteps;
+      std::vector<eng::VirtualAxes::ScriptKey> axisKeys;
+      std::string keyError, axisError;
+      const bool keysRead = eng::Keyboard::ParseScript(keys, keySteps, &keyError);
+      const bool axesRead = eng::VirtualAxes::ParseScript(axes, axisKeys, &axisError);
+      const game::InputScriptParse parse = ParseInputScript(actions);
+      const std::string where = std::string(c.name) + ", time " + time;
+      if (*c.error) {
+        EXPECT_FALSE(keysRead) << where;
+        EXPECT_FALSE(axesRead) << where;
+        EXPECT_FALSE(parse.ok()) << where;
+        EXPECT_EQ(keyError.rfind(c.error, 0), 0u) << where << ": " << keyError;
+        EXPECT_EQ(axisError.rfind(c.error, 0), 0u) << where << ": " << axisError;
+        EXPECT_EQ(parse.error.rfind(c.error, 0), 0u) << where << ": " << parse.error;
+        continue;
+      }
+      EXPECT_EQ(keysRead, !refusedTime) << where << ": " << keyError;
+      EXPECT_EQ(axesRead, !refusedTime) << where << ": " << axisError;
+      EXPECT_EQ(parse.ok(), !refusedTime) << where << ": " << parse.error;
+      if (refusedTime) {
+        const std::string line = c.before.empty() ? "line 1:" : "line 3:";
+        EXPECT_EQ(keyError.rfind(line, 0), 0u) << where << ": " << keyError;
+        EXPECT_EQ(axisError.rfind(line, 0), 0u) << where << ": " << axisError;
+        EXPECT_EQ(parse.error.rfind(line, 0), 0u) << where << ": " << parse.error;
+        continue;
+      }
+      ASSERT_EQ(keySteps.size(), 1u) << where;
+      ASSERT_EQ(axisKeys.size(), 1u) << where;
+      ASSERT_EQ(parse.actions.size(), 1u) << where;
+      EXPECT_FLOAT_EQ(keySteps[0].time, 0.5f);
+      EXPECT_FLOAT_EQ(axisKeys[0].time, 0.5f);
+      EXPECT_DOUBLE_EQ(parse.actions[0].time, 0.5);
+    }
+  }
 }

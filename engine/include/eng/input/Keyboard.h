@@ -71,9 +71,9 @@ class Keyboard final : public EngineSystem {
   // script replaces a running one (its held keys stay held until released).
   void PlayScript(std::vector<ScriptKey> keys);
   bool IsScriptPlaying() const { return scriptNext_ < script_.size(); }
-  // Parses lines "time key down|up" (a key name of one word: "x", "space", "escape"; blank lines
-  // and lines starting with '#' are skipped). False, with the line number in `error`, for a line
-  // that does not read.
+  // Parses lines "time key down|up" (a key name of one word: "x", "space", "escape"), read by the
+  // rules of ScriptLines.h (comments, blank lines, refused bytes). False, with the line number in
+  // `error`, for a line that does not read; `out` is then left alone.
   static bool ParseScript(std::string_view text, std::vector<ScriptKey>& out, std::string* error = nullptr);
 
   void OnInput() override;

@@ -54,8 +54,9 @@ class VirtualAxes final : public EngineSystem {
   void PlayScript(std::vector<ScriptKey> keys, std::string_view source = "script");
   bool IsScriptPlaying(std::string_view source = "script") const;
 
-  // Parses lines "time axis value" (blank lines and lines starting with '#' are skipped).
-  // False, with the line number in `error`, for a line that does not read.
+  // Parses lines "time axis value", read by the rules of ScriptLines.h (comments, blank lines,
+  // refused bytes). False, with the line number in `error`, for a line that does not read; `out`
+  // is then left alone.
   static bool ParseScript(std::string_view text, std::vector<ScriptKey>& out, std::string* error = nullptr);
 
   void OnInput() override;
