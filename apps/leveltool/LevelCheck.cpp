@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "eng/core/Log.h"
@@ -33,14 +31,6 @@ std::string Point(eng::Vector3 p) {
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
                 static_cast<double>(p.z));
   return buf;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace levelcheck
@@ -199,7 +189,7 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
 
   int rc = 0;
   for (const std::string& file : files) {
-    std::optional<std::string> text = levelcheck::ReadWholeFile(file);
+    std::optional<std::string> text = ReadLevelDefinitionText(file);
     CheckReport checked = text ? CheckDefinitionText(*text, file) : CheckDefinitionFile(file);
     if (command == "check") {
       PrintCheck(checked, out);

@@ -29,9 +29,6 @@ std::string Quoted(std::string_view s);
 std::string Metres(float v, int decimals = 2);
 std::string Point(eng::Vector3 p);
 
-// Absent for a directory or a file that cannot be opened.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
 // ---- entries of a definition ------------------------------------------------------------------
 
 // e.g. AiChar[2] "Man3"; the list and index alone when the entry names no template.

@@ -2,11 +2,11 @@
 // read something else than was written.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <system_error>
 
 #include "apps/leveltool/LevelCheckDetail.h"
 #include "eng/core/FloatChars.h"
+#include "game/level/LevelJson.h"
 
 namespace game {
 namespace {
@@ -14,171 +14,7 @@ namespace {
 using levelcheck::MakeFinding;
 using levelcheck::Quoted;
 
-// ---- a well-formed document again, with where each value and member name stands ---------------
-
-struct PlacedNode {
-  enum class Kind { Null, Scalar, Array, Object };
-  Kind kind = Kind::Null;
-  std::string raw;  // a scalar's token as written, a string with its quotation marks
-  std::vector<std::string> keys;
-  std::vector<std::pair<int, int>> keyPlaces;
-  std::vector<PlacedNode> children;
-  int line = 0;
-  int column = 0;
-
-  // The last member of that name, as the game's reader takes it.
-  const PlacedNode* Member(std::string_view name) const {
-    for (std::size_t i = keys.size(); i-- > 0;)
-      if (keys[i] == name) return &children[i];
-    return nullptr;
-  }
-};
-
-// Only ever given text the game's reader accepted, so it never reports errors; containers deeper
-// than any member of a definition are skipped without recursion.
-class PlacingScanner {
- public:
-  explicit PlacingScanner(std::string_view text) : s_(text) {}
-
-  PlacedNode Document() {
-    SkipBlanks();
-    return Value(0);
-  }
-
- private:
-  static constexpr int kKeptDepth = 6;
-
-  bool AtEnd() const { return i_ >= s_.size(); }
-  char Peek() const { return AtEnd() ? '\0' : s_[i_]; }
-  void Advance() {
-    if (AtEnd()) return;
-    const char c = s_[i_++];
-    if (c == '\n') {
-      ++line_;
-      column_ = 1;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++column_;  // columns count characters, not the bytes of one
-    }
-  }
-  void SkipBlanks() {
-    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) Advance();
-  }
-
-  std::string StringToken() {
-    const std::size_t from = i_;
-    Advance();  // opening quote
-    while (!AtEnd() && Peek() != '"') {
-      if (Peek() == '\\') Advance();
-      Advance();
-    }
-    Advance();
-    return std::string(s_.substr(from, i_ - from));
-  }
-
-  // Member names are compared decoded; a name with escapes is rare but must match all the same.
-  static std::string Decode(std::string_view token) {
-    std::string out;
-    for (std::size_t k = 1; k + 1 < token.size(); ++k) {
-      char c = token[k];
-      if (c != '\\' || k + 2 >= token.size()) {
-        out.push_back(c);
-        continue;
-      }
-      c = token[++k];
-      switch (c) {
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u': {
-          unsigned code = 0;
-          if (k + 4 < token.size()) std::from_chars(token.data() + k + 1, token.data() + k + 5, code, 16);
-          k += 4;
-          if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-          } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-          } else {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-          }
-          break;
-        }
-        default: out.push_back(c);
-      }
-    }
-    return out;
-  }
-
-  void SkipContainer() {
-    int depth = 0;
-    do {
-      const char c = Peek();
-      if (c == '"') {
-        StringToken();
-        continue;
-      }
-      if (c == '{' || c == '[') ++depth;
-      if (c == '}' || c == ']') --depth;
-      Advance();
-    } while (!AtEnd() && depth > 0);
-  }
-
-  PlacedNode Value(int depth) {
-    PlacedNode node;
-    node.line = line_;
-    node.column = column_;
-    const char c = Peek();
-    if (c == '{' || c == '[') {
-      node.kind = c == '{' ? PlacedNode::Kind::Object : PlacedNode::Kind::Array;
-      if (depth >= kKeptDepth) {
-        SkipContainer();
-        return node;
-      }
-      const char close = c == '{' ? '}' : ']';
-      Advance();
-      SkipBlanks();
-      while (!AtEnd() && Peek() != close) {
-        if (node.kind == PlacedNode::Kind::Object) {
-          const std::pair<int, int> place{line_, column_};
-          node.keys.push_back(Decode(StringToken()));
-          node.keyPlaces.push_back(place);
-          SkipBlanks();
-          Advance();  // colon
-          SkipBlanks();
-        }
-        node.children.push_back(Value(depth + 1));
-        SkipBlanks();
-        if (Peek() == ',') {
-          Advance();
-          SkipBlanks();
-        }
-      }
-      Advance();
-      return node;
-    }
-    if (c == '"') {
-      node.kind = PlacedNode::Kind::Scalar;
-      node.raw = StringToken();
-      return node;
-    }
-    const std::size_t from = i_;
-    while (!AtEnd() && Peek() != ',' && Peek() != ']' && Peek() != '}' && Peek() != ' ' && Peek() != '\t' &&
-           Peek() != '\n' && Peek() != '\r')
-      Advance();
-    node.raw = std::string(s_.substr(from, i_ - from));
-    node.kind = node.raw == "null" ? PlacedNode::Kind::Null : PlacedNode::Kind::Scalar;
-    return node;
-  }
-
-  std::string_view s_;
-  std::size_t i_ = 0;
-  int line_ = 1;
-  int column_ = 1;
-};
+using Node = LevelJsonNode;
 
 // ---- what the game makes of a scalar --------------------------------------------------------
 
@@ -270,10 +106,10 @@ struct ListRule {
 
 class DefinitionLint {
  public:
-  explicit DefinitionLint(std::vector<Finding>& out) : out_(out) {}
+  DefinitionLint(std::string_view text, std::vector<Finding>& out) : text_(text), out_(out) {}
 
-  void Root(const PlacedNode& root) {
-    if (root.kind != PlacedNode::Kind::Object) {
+  void Root(const Node& root) {
+    if (root.kind != Node::Kind::Object) {
       Error(root, "the document is not a JSON object: the game reads nothing from it");
       return;
     }
@@ -311,8 +147,13 @@ class DefinitionLint {
     }
   }
 
-  void Error(const PlacedNode& at, std::string text) {
-    out_.push_back(MakeFinding(FindingLevel::Failure, std::move(text), at.line, at.column));
+  void Error(const Node& at, std::string text) {
+    out_.push_back(MakeFinding(FindingLevel::Failure, std::move(text), at.place.line, at.place.column));
+  }
+  // A scalar as it is written, a string with its quotation marks.
+  std::string Raw(const Node& scalar) const {
+    const Node::Place& at = scalar.place;
+    return at.offset + at.length <= text_.size() ? std::string(text_.substr(at.offset, at.length)) : scalar.text;
   }
   void Warn(int line, int column, std::string text) {
     out_.push_back(MakeFinding(FindingLevel::Warning, std::move(text), line, column));
@@ -324,11 +165,11 @@ class DefinitionLint {
     return out;
   }
 
-  void Members(const PlacedNode& object, const Rules& rules, const std::string& owner) {
+  void Members(const Node& object, const Rules& rules, const std::string& owner) {
     // Ignored and repeated names first: they explain most "missing" members that follow.
     for (std::size_t k = 0; k < object.keys.size(); ++k) {
       const std::string& key = object.keys[k];
-      const auto [line, column] = object.keyPlaces[k];
+      const auto [line, column, offset, length] = object.keyPlaces[k];
       auto known = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return r.name == key; });
       if (known == rules.end()) {
         std::string text = owner + " has " + Quoted(key) + ", which the game ignores";
@@ -342,20 +183,23 @@ class DefinitionLint {
       if (later) Warn(line, column, owner + " has " + Quoted(key) + " again further on; this one is ignored");
     }
     for (const Rule& rule : rules) {
-      const PlacedNode* value = object.Member(rule.name);
+      const Node* value = object.Member(rule.name);
       const std::string what = owner + " " + Quoted(rule.name);
       if (value == nullptr) {
         std::string missing = owner + " has no " + Quoted(rule.name) + ": " + std::string(rule.whenMissing);
-        if (rule.need == Need::Required) Error(object, std::move(missing));
-        if (rule.need == Need::Expected) Warn(object.line, object.column, std::move(missing));
+        if (rule.need == Need::Required) {
+          Error(object, std::move(missing));
+        } else if (rule.need == Need::Expected) {
+          Warn(object.place.line, object.place.column, std::move(missing));
+        }
         continue;
       }
       Value(*value, rule, what);
     }
   }
 
-  void Value(const PlacedNode& value, const Rule& rule, const std::string& what) {
-    using Kind = PlacedNode::Kind;
+  void Value(const Node& value, const Rule& rule, const std::string& what) {
+    using Kind = Node::Kind;
     switch (rule.want) {
       case Want::Unread:
         return;
@@ -369,12 +213,13 @@ class DefinitionLint {
           return;
         }
         const bool whole = rule.want == Want::Int;
-        const float read = whole ? static_cast<float>(GameReadsInt(value.raw)) : GameReadsFloat(value.raw);
-        if (read == 0.f && !WrittenAsZero(value.raw)) {
-          Error(value, what + " is " + value.raw + ", which the game does not read as " +
+        const std::string raw = Raw(value);
+        const float read = whole ? static_cast<float>(GameReadsInt(raw)) : GameReadsFloat(raw);
+        if (read == 0.f && !WrittenAsZero(raw)) {
+          Error(value, what + " is " + raw + ", which the game does not read as " +
                            (whole ? "a whole number" : "a number") + ": it reads as 0");
         } else if (!whole && rule.need == Need::Required && read <= 0.f) {
-          Error(value, what + " is " + value.raw + ": the box is empty");
+          Error(value, what + " is " + raw + ": the box is empty");
         }
         return;
       }
@@ -385,7 +230,7 @@ class DefinitionLint {
         }
         const Rules* entry = EntryRules(rule.name);
         for (std::size_t i = 0; i < value.children.size(); ++i) {
-          const PlacedNode& element = value.children[i];
+          const Node& element = value.children[i];
           const std::string owner = std::string(rule.name) + "[" + std::to_string(i) + "]";
           if (element.kind != Kind::Object) {
             Error(element, owner + " is not an object: it reads as an entry without members and is left out");
@@ -411,6 +256,7 @@ class DefinitionLint {
     }
   }
 
+  std::string_view text_;
   std::vector<Finding>& out_;
 };
 
@@ -436,7 +282,9 @@ CheckReport CheckDefinitionText(std::string_view text, const std::string& file) 
     return report;
   }
   report.definition = std::move(read.definition);
-  DefinitionLint(report.findings).Root(PlacingScanner(text).Document());
+  // The game's reader again, for the tree with the place of every value and member name.
+  const LevelJsonParse parse = ParseLevelJson(text);
+  if (parse.root) DefinitionLint(text, report.findings).Root(*parse.root);
   std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
@@ -444,7 +292,7 @@ CheckReport CheckDefinitionText(std::string_view text, const std::string& file) 
 }
 
 CheckReport CheckDefinitionFile(const std::string& path) {
-  std::optional<std::string> text = levelcheck::ReadWholeFile(path);
+  std::optional<std::string> text = ReadLevelDefinitionText(path);
   if (!text) {
     CheckReport report;
     report.file = path;

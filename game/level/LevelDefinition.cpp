@@ -218,27 +218,6 @@ std::string Named(std::string_view levelName, std::string_view what) {
   return text;
 }
 
-// Where the member `name` of the root object is written (its last spelling, the one that counts).
-std::pair<int, int> MemberPosition(std::string_view text, std::string_view name) {
-  const std::string quoted = "\"" + std::string(name) + "\"";
-  std::size_t at = std::string_view::npos;
-  for (std::size_t p = text.find(quoted); p != std::string_view::npos; p = text.find(quoted, p + 1)) {
-    std::size_t after = p + quoted.size();
-    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
-      ++after;
-    if (after < text.size() && text[after] == ':') at = p;
-  }
-  if (at == std::string_view::npos) return {1, 1};
-  int line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < at; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return {line, static_cast<int>(at - lineStart) + 1};
-}
-
 LevelDefinitionResult Reject(LevelDefinitionResult result, std::string_view levelName, int line, int column,
                              const std::string& what) {
   std::ostringstream where;
@@ -275,8 +254,8 @@ LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_vi
   for (const LevelCountLimit& limit : kLevelCountLimits) {
     const LevelJsonNode* list = parse.root->Member(limit.member);
     if (!list || list->kind != Kind::Array || list->children.size() <= limit.most) continue;
-    const auto [line, column] = MemberPosition(text, limit.member);
-    return Reject(std::move(result), levelName, line, column,
+    const LevelJsonNode::Place at = parse.root->MemberPlace(limit.member).value_or(LevelJsonNode::Place{1, 1});
+    return Reject(std::move(result), levelName, at.line, at.column,
                   "\"" + std::string(limit.member) + "\" has " + std::to_string(list->children.size()) +
                       " entries, more than the " + std::to_string(limit.most) + " a level may have");
   }
@@ -284,18 +263,23 @@ LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_vi
   return result;
 }
 
-LevelDefinitionResult ReadLevelDefinitionFile(const std::string& path) {
+std::optional<std::string> ReadLevelDefinitionText(const std::string& path) {
   std::error_code ignored;
   std::ifstream file;
   if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
-  if (!file.is_open() || !file) {
+  if (!file.is_open() || !file) return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+LevelDefinitionResult ReadLevelDefinitionFile(const std::string& path) {
+  const std::optional<std::string> text = ReadLevelDefinitionText(path);
+  if (!text) {
     LevelDefinitionResult result;
     result.error = Named(path, "the file cannot be read");
     eng::Log::Error(std::string(kTag) + result.error);
     return result;
   }
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return ParseLevelDefinition(text, path);
+  return ParseLevelDefinition(*text, path);
 }
 
 }  // namespace game

@@ -104,6 +104,9 @@ inline constexpr LevelCountLimit kLevelCountLimits[] = {
 // `levelName` names the level in the error and the log, e.g. "Level 3".
 LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_view levelName);
 
+// The whole text of a definition file; absent for a folder or a file that cannot be opened.
+std::optional<std::string> ReadLevelDefinitionText(const std::string& path);
+
 // Reads a definition file; errors and log lines name the level by `path`.
 LevelDefinitionResult ReadLevelDefinitionFile(const std::string& path);
 

@@ -21,6 +21,14 @@ const LevelJsonNode* LevelJsonNode::Member(std::string_view name) const {
   return nullptr;
 }
 
+std::optional<LevelJsonNode::Place> LevelJsonNode::MemberPlace(std::string_view name) const {
+  if (kind != Kind::Object) return std::nullopt;
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    if (keys[i] == name && i < keyPlaces.size()) return keyPlaces[i];
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 using Json = nlohmann::json;
@@ -63,71 +71,92 @@ bool OutsideDoubleRange(std::string_view s) {
   return result.ec == std::errc::result_out_of_range;
 }
 
-// Every number token of the text in document order, with their exact spelling, so that numbers can
-// be held as text. The JSON reader refuses numbers beyond double range although they are
-// well-formed; those are masked in a copy of the text by a finite number of the same length, which
-// keeps every later byte position (and so every error position) unchanged.
-struct NumberScan {
-  std::vector<std::string> texts;
+using Place = LevelJsonNode::Place;
+
+bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// Where every value and member name of the text starts, in document order: in a well-formed
+// document these are exactly the reader's events, so the tree takes its places from this list.
+// The JSON reader refuses numbers beyond double range although they are well-formed; those are
+// masked in a copy of the text by a finite number of the same length, which keeps every later byte
+// position (and so every error position) unchanged, while their spelling is still read from the
+// text itself.
+struct TokenScan {
+  std::vector<Place> places;
   std::string masked;
   bool anyMasked = false;
 };
 
-NumberScan ScanNumbers(std::string_view text) {
-  NumberScan scan;
+TokenScan ScanTokens(std::string_view text) {
+  TokenScan scan;
   const std::size_t n = text.size();
   std::size_t i = 0;
+  int line = 1;
+  int column = 1;  // of text[i]; columns ignore a leading byte-order mark
+  if (text.starts_with("\xEF\xBB\xBF")) i = 3;
+  auto advance = [&] {
+    const char c = text[i++];
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  };
   while (i < n) {
     const char c = text[i];
+    Place place{line, column, i, 1};
     if (c == '"') {
-      ++i;
-      while (i < n) {
-        if (text[i] == '\\') {
-          i += 2;
-        } else if (text[i] == '"') {
-          ++i;
-          break;
-        } else {
-          ++i;
-        }
+      advance();
+      while (i < n && text[i] != '"') {
+        if (text[i] == '\\' && i + 1 < n) advance();
+        advance();
       }
-      continue;
-    }
-    if (c == '-' || IsDigit(c)) {
-      const std::size_t start = i;
-      while (i < n && IsNumberChar(text[i])) ++i;
-      const std::string_view token = text.substr(start, i - start);
-      scan.texts.emplace_back(token);
+      if (i < n) advance();
+    } else if (c == '-' || IsDigit(c)) {
+      while (i < n && IsNumberChar(text[i])) advance();
+      const std::string_view token = text.substr(place.offset, i - place.offset);
       if (token.size() >= 3 && IsJsonNumber(token) && OutsideDoubleRange(token)) {
         if (!scan.anyMasked) scan.masked.assign(text);
         scan.anyMasked = true;
-        scan.masked[start] = '0';
-        scan.masked[start + 1] = '.';
-        std::fill(scan.masked.begin() + static_cast<std::ptrdiff_t>(start + 2),
+        scan.masked[place.offset] = '0';
+        scan.masked[place.offset + 1] = '.';
+        std::fill(scan.masked.begin() + static_cast<std::ptrdiff_t>(place.offset + 2),
                   scan.masked.begin() + static_cast<std::ptrdiff_t>(i), '0');
       }
+    } else if (IsLetter(c)) {
+      while (i < n && IsLetter(text[i])) advance();
+    } else if (c == '{' || c == '[') {
+      advance();
+    } else {
+      advance();
       continue;
     }
-    ++i;
+    place.length = i - place.offset;
+    scan.places.push_back(place);
   }
   return scan;
 }
 
 class TreeBuilder final : public nlohmann::json_sax<Json> {
  public:
-  explicit TreeBuilder(std::vector<std::string> numberTexts) : numberTexts_(std::move(numberTexts)) {}
+  TreeBuilder(std::string_view text, std::vector<Place> places) : text_(text), places_(std::move(places)) {}
 
-  bool null() override { return AddScalar(Kind::Null, {}); }
-  bool boolean(bool value) override { return AddScalar(Kind::Scalar, value ? "true" : "false"); }
-  bool number_integer(number_integer_t value) override { return AddScalar(Kind::Scalar, NextNumber(std::to_string(value))); }
-  bool number_unsigned(number_unsigned_t value) override { return AddScalar(Kind::Scalar, NextNumber(std::to_string(value))); }
-  bool number_float(number_float_t, const string_t& spelling) override { return AddScalar(Kind::Scalar, NextNumber(spelling)); }
-  bool string(string_t& value) override { return AddScalar(Kind::Scalar, std::move(value)); }
+  bool null() override { return AddScalar(Kind::Null, NextPlace(), {}); }
+  bool boolean(bool value) override { return AddScalar(Kind::Scalar, NextPlace(), value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override { return AddNumber(std::to_string(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return AddNumber(std::to_string(value)); }
+  bool number_float(number_float_t, const string_t& spelling) override { return AddNumber(spelling); }
+  bool string(string_t& value) override { return AddScalar(Kind::Scalar, NextPlace(), std::move(value)); }
   bool binary(binary_t&) override { return true; }  // never produced from JSON text
 
   bool start_object(std::size_t) override { return Open(Kind::Object); }
   bool key(string_t& name) override {
-    if (skipped_ == 0) frames_.back().pendingKey = std::move(name);
+    const Place place = NextPlace();
+    if (skipped_ == 0) {
+      frames_.back().pendingKey = std::move(name);
+      frames_.back().pendingKeyPlace = place;
+    }
     return true;
   }
   bool end_object() override { return Close(); }
@@ -148,13 +177,12 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   struct Frame {
     LevelJsonNode node;
     std::string pendingKey;
+    Place pendingKeyPlace;
   };
 
-  // Numbers inside skipped containers still use up their text, so this runs before the skip test.
-  std::string NextNumber(std::string fallback) {
-    if (nextNumber_ < numberTexts_.size()) return std::move(numberTexts_[nextNumber_++]);
-    return fallback;
-  }
+  // Every event uses up its place, those inside skipped containers too, so this runs before the
+  // skip test.
+  Place NextPlace() { return nextPlace_ < places_.size() ? places_[nextPlace_++] : Place{}; }
 
   void Attach(LevelJsonNode node) {
     if (frames_.empty()) {
@@ -162,32 +190,46 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
       return;
     }
     Frame& parent = frames_.back();
-    if (parent.node.kind == Kind::Object) parent.node.keys.push_back(std::move(parent.pendingKey));
+    if (parent.node.kind == Kind::Object) {
+      parent.node.keys.push_back(std::move(parent.pendingKey));
+      parent.node.keyPlaces.push_back(parent.pendingKeyPlace);
+    }
     parent.node.children.push_back(std::move(node));
   }
 
-  bool AddScalar(Kind kind, std::string text) {
+  // A number keeps its spelling in the text; the reader's own is there for a place gone astray.
+  bool AddNumber(std::string fallback) {
+    const Place place = NextPlace();
+    if (place.length > 0 && place.offset + place.length <= text_.size())
+      return AddScalar(Kind::Scalar, place, std::string(text_.substr(place.offset, place.length)));
+    return AddScalar(Kind::Scalar, place, std::move(fallback));
+  }
+
+  bool AddScalar(Kind kind, Place place, std::string text) {
     if (skipped_ > 0) return true;
     LevelJsonNode node;
     node.kind = kind;
+    node.place = place;
     node.text = std::move(text);
     Attach(std::move(node));
     return true;
   }
 
   bool Open(Kind kind) {
+    const Place place = NextPlace();
     if (skipped_ > 0) {
       ++skipped_;
       return true;
     }
     LevelJsonNode node;
     node.kind = kind;
+    node.place = place;
     if (frames_.size() >= kLevelJsonKeptDepth) {
       Attach(std::move(node));
       skipped_ = 1;
       return true;
     }
-    frames_.push_back(Frame{std::move(node), {}});
+    frames_.push_back(Frame{std::move(node), {}, {}});
     return true;
   }
 
@@ -202,8 +244,9 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  std::vector<std::string> numberTexts_;
-  std::size_t nextNumber_ = 0;
+  std::string_view text_;
+  std::vector<Place> places_;
+  std::size_t nextPlace_ = 0;
   std::vector<Frame> frames_;
   std::size_t skipped_ = 0;
   std::optional<LevelJsonNode> root_;
@@ -263,9 +306,9 @@ void Locate(std::string_view text, std::size_t byte, int& line, int& column) {
 
 LevelJsonParse ParseLevelJson(std::string_view text) {
   LevelJsonParse parse;
-  NumberScan scan = ScanNumbers(text);
+  TokenScan scan = ScanTokens(text);
   const std::string_view input = scan.anyMasked ? std::string_view(scan.masked) : text;
-  TreeBuilder builder(std::move(scan.texts));
+  TreeBuilder builder(text, std::move(scan.places));
   bool accepted = false;
   std::string failure;
   std::size_t failureByte = 0;

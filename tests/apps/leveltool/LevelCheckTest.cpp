@@ -120,6 +120,14 @@ TEST(LevelCheckRead, FlagsWhatTheGameRejectsOrReadsOtherwiseThanWritten) {
        true, FindingLevel::Warning, "did you mean \"POS\"", 0, 0},
       {"columns count characters", "{\"level_id\": \"\xC3\x84\xC3\x96\", \"TrackPiece\": 5}", false, FindingLevel::Failure,
        "\"TrackPiece\" is not a list", 1, 34},
+      {"a byte-order mark is no value", "\xEF\xBB\xBF" + good, true, FindingLevel::Note, "", 0, 0},
+      {"a byte-order mark takes no column", "\xEF\xBB\xBF{\"TrackPiece\": 5}", false, FindingLevel::Failure,
+       "\"TrackPiece\" is not a list", 1, 16},
+      {"escaped quotation marks end no text", R"({"level_id": "a\"b\\", "TrackPiece": {}})", false, FindingLevel::Failure,
+       "\"TrackPiece\" is not a list", 1, 38},
+      {"a container where a number goes, deeper than the game reads",
+       R"({"TrackPiece": [{"TrackID": "Road10", "POS": {"x": {"deep": [1]}, "y": 0, "z": 0}}]})", false,
+       FindingLevel::Failure, "\"x\" is not a number", 1, 52},
   };
   for (const Case& c : cases) {
     CheckReport r = CheckDefinitionText(c.text, "t.json");

@@ -457,6 +457,14 @@ TEST_F(LevelDefinitionTest, CountsPastTheLimitsAreRefusedWithTheMemberAndItsPlac
         << over.error;
     EXPECT_TRUE(log.ContainsSubstring(over.error));
   }
+  // The place is the root member's, in characters, whatever else bears its name.
+  std::string items;
+  for (size_t i = 0; i <= 100; ++i) items += std::string(i ? "," : "") + "{}";
+  LevelDefinitionResult placed = ParseLevelDefinition(
+      "{\"level_id\": \"\xC3\x84\", \"TrackPiece\": [" + items + "],\n \"GirlChar\": {\"TrackPiece\": [], \"x\": \"\\\"TrackPiece\\\": \"}}",
+      "Level 2");
+  EXPECT_EQ(placed.errorLine, 1) << placed.error;
+  EXPECT_EQ(placed.errorColumn, 19) << placed.error;
   const std::string huge = "{\"level_id\": \"" + std::string(game::kMaxLevelDefinitionBytes, 'x') + "\"}";
   LevelDefinitionResult big = ParseLevelDefinition(huge, "Level 2");
   EXPECT_FALSE(big.definition.has_value());
