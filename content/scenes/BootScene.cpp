@@ -193,10 +193,14 @@ void BuildBoot(eng::Scene&, const std::filesystem::path& contentDir) {
 std::filesystem::path DefaultContentDir() {
   // Found from the program's own place, never from a path built in: an installed game and a
   // build tree both keep it at share/brackwin beside the programs' folder.
+  // A WebAssembly program cannot name itself: in a page there is no such path, and under Node it
+  // names Node. It looks in its working folder.
+#if !defined(__EMSCRIPTEN__)
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && !self.empty()) return self.parent_path().parent_path() / kContentBesidePrograms;
-  return "content";  // a program that cannot name itself (in a browser's page) looks in its working folder
+#endif
+  return "content";
 }
 
 std::filesystem::path LevelDefinitionPath(const std::filesystem::path& contentDir, int levelIndex) {

@@ -19,6 +19,18 @@ mpz_srcptr Z(const unsigned char* rep) { return std::launder(reinterpret_cast<mp
 BigInteger::BigInteger() { mpz_init(new (rep_) __mpz_struct); }
 BigInteger::BigInteger(long value) { mpz_init_set_si(new (rep_) __mpz_struct, value); }
 
+BigInteger::BigInteger(long long value) {
+  // The library takes longs, which may be 32 bits: the magnitude goes in 32 bits at a time.
+  mpz_ptr z = new (rep_) __mpz_struct;
+  const bool negative = value < 0;
+  const unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  mpz_init_set_ui(z, static_cast<unsigned long>(magnitude >> 32));
+  mpz_mul_2exp(z, z, 32);
+  mpz_add_ui(z, z, static_cast<unsigned long>(magnitude & 0xffffffffULL));
+  if (negative) mpz_neg(z, z);
+}
+
 BigInteger::BigInteger(const std::string& decimal) {
   mpz_ptr z = new (rep_) __mpz_struct;
   mpz_init(z);

@@ -12,6 +12,8 @@ class BigInteger {
   BigInteger();  // 0
   BigInteger(long value);  // NOLINT(google-explicit-constructor): amounts mix with plain integers
   BigInteger(int value) : BigInteger(static_cast<long>(value)) {}  // NOLINT(google-explicit-constructor)
+  // Every 64-bit value, also where long has 32 bits (WebAssembly).
+  BigInteger(long long value);  // NOLINT(google-explicit-constructor)
   // Decimal digits with an optional leading minus; anything else throws std::invalid_argument.
   explicit BigInteger(const std::string& decimal);
   explicit BigInteger(const char* decimal) : BigInteger(std::string(decimal)) {}

@@ -26,6 +26,12 @@ bool IsPlainCLocale(const std::string& name) {
 }  // namespace
 
 std::optional<NumberFormat> NumberFormat::FromLocale(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+  // The web build's C library takes every locale name and answers with the C locale's
+  // conventions (no group separator): only the C locales are known there. A page's environment
+  // names the browser's language ("en_US.UTF-8"), which thus gets the defaults.
+  if (!IsPlainCLocale(name)) return std::nullopt;
+#endif
   // The minus sign of the C library lives with the monetary conventions; it is the only one the
   // library knows, and it is the plain minus everywhere except in a few locales.
   locale_t loc = newlocale(LC_NUMERIC_MASK | LC_MONETARY_MASK, name.c_str(), static_cast<locale_t>(nullptr));

@@ -17,10 +17,16 @@ namespace {
 
 #if defined(__EMSCRIPTEN__)
 // In a browser page a link opens in a new tab, without a way back into the game's page. The
-// address is passed as data, never as script.
+// address is passed as data, never as script. Outside a page (under Node) there are no tabs.
 bool OpenInNewTab(const std::string& url) {
-  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
-  return true;  // with noopener the browser hands back no window to tell whether it opened
+  const int opened = EM_ASM_INT({
+    if (typeof window === "undefined" || typeof window.open !== "function") return 0;
+    window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+    return 1;
+  }, url.c_str());
+  if (!opened) eng::Log::Error("WebLinks: no browser window to open " + url + " in");
+  // With noopener the browser hands back no window to tell whether the tab opened.
+  return opened != 0;
 }
 #define BRACKWIN_DEFAULT_OPENER OpenInNewTab
 #else

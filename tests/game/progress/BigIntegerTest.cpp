@@ -2,6 +2,7 @@
 // whole numbers refused.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +15,9 @@ TEST(BigInteger, StaysExactPastSixtyFourBits) {
   const BigInteger max(9223372036854775807L);
   EXPECT_EQ((max + 1).ToString(), "9223372036854775808");
   EXPECT_EQ((max * max).ToString(), "85070591730234615847396907784232501249");
+  // 64-bit values whatever the width of long.
+  EXPECT_EQ(BigInteger(std::numeric_limits<long long>::min()).ToString(), "-9223372036854775808");
+  EXPECT_EQ(BigInteger(4294967296LL * 3 + 7).ToString(), "12884901895");
   EXPECT_EQ(BigInteger::Pow10(33).ToString(), "1" + std::string(33, '0'));
   EXPECT_EQ(BigInteger("-123456789012345678901234567890").Abs().ToString(), "123456789012345678901234567890");
   EXPECT_EQ((BigInteger::Pow10(30) - BigInteger::Pow10(30)).Sign(), 0);

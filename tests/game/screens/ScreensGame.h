@@ -20,6 +20,7 @@
 #include "game/screens/GameplayScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/MenuScreen.h"
+#include "game/services/WebLinks.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace screens_test {
@@ -32,6 +33,9 @@ struct ScreensGame : ::testing::Test {
     eng::Ads::ResetSettings();
     // Short ads: a load takes a moment, a rewarded video a fifth of a second.
     eng::Ads::SetTimings({0.2f, 0.2f, 0.2f});
+    // A tap that lands on a link (a popup's logo over the button a test presses) opens no
+    // browser: the link goes nowhere.
+    game::WebLinks::SetOpener([](const std::string&) { return false; });
     game = std::make_unique<testing_support::GameHarness>();
     ASSERT_TRUE(game->BootToMenu()) << "the boot reaches the menu";
   }
@@ -44,6 +48,7 @@ struct ScreensGame : ::testing::Test {
   void TearDown() override {
     game.reset();
     eng::Ads::ResetSettings();
+    game::WebLinks::SetOpener(nullptr);
   }
 
   eng::Engine& engine() { return game->engine(); }
