@@ -30,6 +30,20 @@ const char* LevelTag(LogLevel level) {
   return "?";
 }
 
+// A text as one line of the log: control characters (a reply's bytes, a file's name) written as
+// escapes, so that no text can end its line early, forge the next one or drive a terminal.
+void AppendOneLine(std::string& line, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) line += ch;
+    else if (c == '\n') line += "\\n";
+    else if (c == '\r') line += "\\r";
+    else if (c == '\t') line += '\t';
+    else line += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+  }
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text, std::string_view contextName) {
@@ -38,8 +52,13 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view contextN
   std::map<int, Sink> sinks;
   {
     std::lock_guard lock(st.mutex);
-    std::string line = std::string("[") + LevelTag(level) + "] " + rec.text;
-    if (!rec.context.empty()) line += "  (" + rec.context + ")";
+    std::string line = std::string("[") + LevelTag(level) + "] ";
+    AppendOneLine(line, rec.text);
+    if (!rec.context.empty()) {
+      line += "  (";
+      AppendOneLine(line, rec.context);
+      line += ')';
+    }
     line += '\n';
     if (st.echo) std::fputs(line.c_str(), stderr);
     if (st.file.is_open()) {

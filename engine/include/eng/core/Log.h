@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: info, warning and error lines, each optionally naming the scene object it is about.
 // Lines go to standard error, to a log file once one is opened, and to any capture sink (tests).
+// A line written out is always one line: control characters in its text are written as escapes
+// ("\n", "\x00"); the sinks get the text as given.
 #include <functional>
 #include <string>
 #include <string_view>
