@@ -3,6 +3,7 @@
 // between frames; a transfer's outcome is only handed to its request at the next Poll, so a
 // request still finishes during a frame's input step. The browser follows redirects itself and
 // only for http and https; its one time-out covers the whole transfer.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -75,7 +76,18 @@ struct WebSystem::Impl {
   std::vector<std::unique_ptr<WebTransfer>> active;
 
   static void Release(WebTransfer& t) {
-    if (t.fetch) emscripten_fetch_close(t.fetch);  // stops it when still running
+    if (!t.fetch) return;
+    // This emscripten's close frees the transfer's record but leaves the browser's request
+    // running, and its handlers would go on writing into the freed record (and reading the
+    // transfer from it) when the rest of the reply arrives: the request is stopped, its handlers
+    // dropped, before the close.
+    EM_ASM({
+      var xhr = Fetch.xhrs[$0 - 1];
+      if (!xhr) return;
+      xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+      xhr.abort();
+    }, t.fetch->id);
+    emscripten_fetch_close(t.fetch);
     t.fetch = nullptr;
   }
 };
