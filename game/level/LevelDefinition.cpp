@@ -264,9 +264,11 @@ LevelDefinitionResult ParseLevelDefinition(std::string_view text, std::string_vi
 }
 
 std::optional<std::string> ReadLevelDefinitionText(const std::string& path) {
+  // Only a regular file: a folder, a pipe or a device (/dev/zero, a FIFO nobody writes to) would
+  // fail, block or never end.
   std::error_code ignored;
   std::ifstream file;
-  if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+  if (std::filesystem::is_regular_file(path, ignored)) file.open(path, std::ios::binary);
   if (!file.is_open() || !file) return std::nullopt;
   return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

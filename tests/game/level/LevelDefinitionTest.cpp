@@ -6,6 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "eng/core/Log.h"
 #include "tests/support/TestEngine.h"
@@ -425,7 +428,15 @@ TEST_F(LevelDefinitionTest, FileIsReadAndNamedInErrors) {
   EXPECT_EQ(broken.error.rfind(bad + ": line 3, column 1: ", 0), 0u) << broken.error;
 
   eng::LogCapture log;
-  for (const std::string& unreadable : {dir.File("missing.json"), dir.Path().string()}) {
+  // A folder, a pipe nobody writes to and an endless device are refused, never waited on.
+  std::vector<std::string> unreadables{dir.File("missing.json"), dir.Path().string()};
+#ifndef __EMSCRIPTEN__
+  const std::string pipe = dir.File("pipe.json");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  unreadables.push_back(pipe);
+  unreadables.push_back("/dev/zero");
+#endif
+  for (const std::string& unreadable : unreadables) {
     LevelDefinitionResult missing = game::ReadLevelDefinitionFile(unreadable);
     EXPECT_FALSE(missing.definition.has_value()) << unreadable;
     EXPECT_EQ(missing.error, unreadable + ": the file cannot be read");
