@@ -452,7 +452,15 @@ struct StoredSettings::Impl {
       if (!CopyAside(path, aside, copyError)) aside.clear();
     }
     std::string why;
-    if (!PrepareForWrites(db, why)) return Unsaved(Retry::Reopen, path + " cannot be written (" + why + ")");
+    if (!PrepareForWrites(db, why)) {
+      // Nothing is dropped from a file that cannot be written, so its copy is not needed: kept, one
+      // more would pile up at every start.
+      if (!aside.empty()) {
+        std::error_code ignored;
+        fs::remove(aside, ignored);
+      }
+      return Unsaved(Retry::Reopen, path + " cannot be written (" + why + ")");
+    }
     mode = Mode::File;
     if (read.status == ReadStatus::Empty) {
       Log::Info(std::string(kTag) + "set up the empty file " + path);

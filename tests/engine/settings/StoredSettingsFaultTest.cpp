@@ -183,6 +183,23 @@ TEST(StoredSettingsFaultTest, FileWithBadEntriesIsKeptAsideByteForByte) {
   }
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(ReadBytes(aside) == before) << "the copy aside is the file that was there";
+
+  // The same file marked in its header as written by a later format (write version past 2) cannot
+  // be written: read as it is, nothing dropped, and no copy left at each start.
+  for (const std::string& old : {aside, file, file + "-wal", file + "-shm"}) fs::remove(old);
+  {
+    std::string bytes = before;
+    bytes[18] = 39;
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  const std::string writeProtected = ReadBytes(file);
+  for (int start = 0; start < 2; ++start) {
+    StoredSettings s;
+    EXPECT_EQ(s.Open(file), OpenResult::ReadOnly) << "start " << start;
+    EXPECT_EQ(s.GetInt("app.playerLevel"), 7) << "start " << start;
+  }
+  EXPECT_TRUE(ReadBytes(file) == writeProtected) << "the file is left as it was";
+  EXPECT_EQ(AsideCount(dir.Path()), 0) << "no copy is left beside it";
   eng::Log::SetEcho(true);
 }
 
