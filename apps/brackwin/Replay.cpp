@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "eng/core/Engine.h"
+#include "eng/core/FloatChars.h"
 #include "eng/core/GameObject.h"
 #include "eng/core/Transform.h"
 #include "eng/input/VirtualAxes.h"
@@ -109,7 +110,7 @@ bool ParseInt(const std::string& s, T& out, int base = 10) {
 
 bool ParseFloat(const std::string& s, float& out) {
   if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [end, ec] = eng::FloatFromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -1,5 +1,6 @@
 // A run recorded in the window, on the real clock, replays headless to the same outcome at the
 // same frame.
+// needs: processes
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,7 @@
 // Record and replay: a run recorded with --record plays back headless with --replay to the same
 // checks and game-overs at the same frames; a recording of another level or content is refused,
 // a damaged one stops with its line (exit 2), one whose simulation differs stops at that frame.
+// needs: processes
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
