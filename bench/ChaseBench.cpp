@@ -2,15 +2,16 @@
 // with the carried character in his arms while the crowd chases him.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
+#include "game/bot/ReferenceBot.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
@@ -19,7 +20,6 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/screens/MenuScreen.h"
-#include "game/bot/ReferenceBot.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // counted until the level's manager reports it is ready.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "apps/start/StartGame.h"
 #include "content/Content.h"

@@ -72,7 +72,8 @@ std::shared_ptr<const eng::AnimatorController> ChaserController() {
   b.Float("Forward").Float("Turn").Float("IdleIndex").Trigger("SetIdle").Trigger("ResetIdle").Trigger("Dive");
   b.Layer("Base");
   b.State("Grounded").Clip("Locomotion", 0.8f).Speed(1.f, "Forward");
-  for (int i = 1; i <= 4; ++i) b.State("Idle" + std::to_string(i)).Clip("Idle" + std::to_string(i), 2.f + 0.25f * i, false);
+  for (int i = 1; i <= 4; ++i)
+    b.State("Idle" + std::to_string(i)).Clip("Idle" + std::to_string(i), 2.f + 0.25f * i, false);
   b.State("Dive").Clip("Dive", 1.1f, false);
   b.TransitionFromAny("Dive").When("Dive").Blend(0.1f);
   b.TransitionFromAny("Grounded").When("ResetIdle").Blend(0.15f);

@@ -33,8 +33,7 @@ struct CapsuleField {
     const float half = 0.5f * kSpacing * static_cast<float>(side - 1);
     for (int i = 0; i < count; ++i) {
       eng::GameObject& go = eng::GameObject::Create("Capsule");
-      const eng::Vector3 at{kSpacing * static_cast<float>(i % side) - half,
-                            kDropHeights[i % std::size(kDropHeights)],
+      const eng::Vector3 at{kSpacing * static_cast<float>(i % side) - half, kDropHeights[i % std::size(kDropHeights)],
                             kSpacing * static_cast<float>(i / side) - half};
       go.transform().SetPosition(at);
       auto& body = go.AddComponent<eng::Rigidbody>();

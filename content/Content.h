@@ -8,7 +8,7 @@ namespace eng {
 class Engine;
 class FontLibrary;
 class Scene;
-}
+}  // namespace eng
 
 namespace content {
 

@@ -42,7 +42,9 @@ std::string HelpText() {
          "  --replay FILE        play a recording back headless; stops at the first frame whose\n"
          "                       check differs (exit 1); a file that does not read: exit 2\n"
          "  --open-screen NAME   once the menu is up, open a screen no flow opens; NAME is\n"
-         "                       " + game::OpenableScreenList() + "\n"
+         "                       " +
+         game::OpenableScreenList() +
+         "\n"
          "                       (welcome-back shows a sample offline amount)\n"
          "  --screenshot FILE    render --frames frames (default 120) with the virtual clock in\n"
          "                       the window, write the last one to FILE as PNG, then quit\n"
@@ -103,7 +105,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--runs") {
-      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1) return {std::nullopt, "--runs needs a whole number from 1 up"};
+      if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1)
+        return {std::nullopt, "--runs needs a whole number from 1 up"};
     } else if (a == "--ads") {
       if (!value(v) || (v != "grant" && v != "close" && v != "fail" && v != "none"))
         return {std::nullopt, "--ads needs grant, close, fail or none"};

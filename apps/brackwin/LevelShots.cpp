@@ -28,8 +28,8 @@ LevelShots::LevelShots(std::filesystem::path folder) : folder_(std::move(folder)
 void LevelShots::AfterFrame(const eng::Renderer& renderer, int width, int height) {
   if (Accepting(game::GameOverScreen::Instance())) overSeen_ = true;
   game::LevelManager* level = game::LevelManager::Instance();
-  const bool levelShown = level && level->isReady && !(game::LoadingScreen::Instance() &&
-                                                       game::LoadingScreen::Instance()->isContentShown());
+  const bool levelShown = level && level->isReady &&
+                          !(game::LoadingScreen::Instance() && game::LoadingScreen::Instance()->isContentShown());
   if (overSeen_ && levelShown && Accepting(game::MenuScreen::Instance())) {
     overSeen_ = false;
     Save("menu", "menu-" + std::to_string(++menus_), renderer, width, height);

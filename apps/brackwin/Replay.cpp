@@ -1,7 +1,7 @@
 #include "apps/brackwin/Replay.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,7 +177,8 @@ bool ReadEvent(const std::vector<std::string>& w, size_t at, eng::WindowEvent& e
               : phase == "up"   ? eng::PointerPhase::Up
                                 : eng::PointerPhase::Cancel;
     return ParseInt(w[at + 1], e.pointerId) && ParseFloat(w[at + 2], e.position.x) &&
-           ParseFloat(w[at + 3], e.position.y) && (phase == "down" || phase == "move" || phase == "up" || phase == "cancel");
+           ParseFloat(w[at + 3], e.position.y) &&
+           (phase == "down" || phase == "move" || phase == "up" || phase == "cancel");
   }
   if (kind == "keydown" && n == 3) {
     e.kind = K::KeyDown;
@@ -309,7 +310,8 @@ ReplayRead ReadReplay(const std::string& text) {
       if (!ParseInt(w[1], h.screenWidth) || !ParseInt(w[2], h.screenHeight) || h.screenWidth <= 0 ||
           h.screenHeight <= 0 || h.screenWidth > 16384 || h.screenHeight > 16384)
         return fail("the screen size is not two whole numbers from 1 to 16384");
-    } else if (key == "ads" && w.size() == 2 && (w[1] == "grant" || w[1] == "close" || w[1] == "fail" || w[1] == "none")) {
+    } else if (key == "ads" && w.size() == 2 &&
+               (w[1] == "grant" || w[1] == "close" || w[1] == "fail" || w[1] == "none")) {
       h.ads = w[1];
     } else if (key == "driver" && w.size() == 2 && (w[1] == "bot" || w[1] == "script" || w[1] == "none")) {
       h.driver = w[1];
@@ -321,7 +323,8 @@ ReplayRead ReadReplay(const std::string& text) {
     } else if (key == "setting" && w.size() == 4) {
       ReplayHeader::Setting s;
       s.type = w[2];
-      if (!Unescape(w[1], s.key) || !Unescape(w[3], s.value) || (s.type != "int" && s.type != "float" && s.type != "text"))
+      if (!Unescape(w[1], s.key) || !Unescape(w[3], s.value) ||
+          (s.type != "int" && s.type != "float" && s.type != "text"))
         return fail("a setting wants KEY int|float|text VALUE");
       h.settings.push_back(std::move(s));
     } else if (key == "frame" && w.size() >= 3) {
@@ -413,7 +416,8 @@ void ReplayRecorder::WriteHeader(const ReplayHeader& h) {
   Line("driver " + h.driver);
   Line("content " + Hex(h.content));
   Line("level " + std::to_string(h.level) + " " + Hex(h.levelHash));
-  for (const ReplayHeader::Setting& s : h.settings) Line("setting " + Escape(s.key) + " " + s.type + " " + Escape(s.value));
+  for (const ReplayHeader::Setting& s : h.settings)
+    Line("setting " + Escape(s.key) + " " + s.type + " " + Escape(s.value));
   lastWidth_ = h.screenWidth;
   lastHeight_ = h.screenHeight;
 }

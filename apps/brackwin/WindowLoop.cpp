@@ -243,8 +243,7 @@ bool WindowLoop::Frame() {
   const double swapStart = eng::Window::Seconds();
   window_.SwapBuffers();
   const double swapEnd = eng::Window::Seconds();
-  if (eng::Window::RunsOwnLoop())
-    quality_->AfterSwap(workStart, swapStart, swapEnd, window_.vsync());
+  if (eng::Window::RunsOwnLoop()) quality_->AfterSwap(workStart, swapStart, swapEnd, window_.vsync());
   else if (lastWorkStart_ >= 0)
     quality_->AfterPageFrame(1000.0 * (swapEnd - workStart), 1000.0 * (workStart - lastWorkStart_));
   lastWorkStart_ = workStart;

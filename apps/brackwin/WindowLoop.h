@@ -40,7 +40,7 @@ struct LoopSetup {
   std::filesystem::path contentDir;  // the game's fonts come from there
   eng::SdlInput& input;
   eng::Window& window;
-  const std::atomic<bool>& stop;  // a signal asked the program to end
+  const std::atomic<bool>& stop;       // a signal asked the program to end
   ReplayRecorder* recorder = nullptr;  // --record: the window's events, stick and clock go there
 };
 

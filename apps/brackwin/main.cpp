@@ -29,7 +29,6 @@
 #include "apps/brackwin/WindowLoop.h"
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
-#include "game/screens/ScreenOpener.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/input/Keyboard.h"
@@ -44,10 +43,11 @@
 #include "eng/ui/Text.h"
 #include "eng/ui/UIDrawList.h"
 #include "eng/ui/UIEventSystem.h"
-#include "game/flow/EventBroker.h"
-#include "game/input/OnScreenJoystick.h"
 #include "game/bot/InputScriptPlayer.h"
 #include "game/bot/ReferenceBot.h"
+#include "game/flow/EventBroker.h"
+#include "game/input/OnScreenJoystick.h"
+#include "game/screens/ScreenOpener.h"
 
 namespace {
 
@@ -375,7 +375,6 @@ int RunReplay(eng::Engine& engine, eng::SdlInput& input, const app::ReplayFile& 
   return 0;
 }
 
-
 // One run of the program once its flags are read: the window (unless headless), the engine with
 // the game started in it, the input, and the tools the flags ask for. Made on the heap: in a web
 // page it outlives main, and the page's main loop ends it.
@@ -435,8 +434,7 @@ std::optional<int> Session::OpenWindow(const eng::BuildSettings& build) {
   wc.vsync = !opt_.uncap && !pictures();
   wc.allowOffscreen = pictures();
   if (!window_.Open(wc)) {
-    std::cerr << "brackwin: cannot open the window (" << window_.error()
-              << "); --headless runs the game without one\n";
+    std::cerr << "brackwin: cannot open the window (" << window_.error() << "); --headless runs the game without one\n";
     return 1;
   }
   return std::nullopt;
@@ -597,7 +595,9 @@ void WebFrame(void* arg) {
   std::printf("brackwin: ended (exit code %d)\n", rc);
   std::fflush(stdout);
   // The page says so instead of leaving an empty canvas.
+  // clang-format off
   EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, rc);
+  // clang-format on
 }
 #endif
 
@@ -620,11 +620,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::filesystem::path dataDir = opt.dataDir ? std::filesystem::path(*opt.dataDir)
-                                              : eng::Application::DefaultDataDir("brackwin");
+  std::filesystem::path dataDir =
+      opt.dataDir ? std::filesystem::path(*opt.dataDir) : eng::Application::DefaultDataDir("brackwin");
   if (opt.printSettings) return PrintSettings(dataDir);
 
-  std::filesystem::path contentDir = opt.contentDir ? std::filesystem::path(*opt.contentDir) : content::DefaultContentDir();
+  std::filesystem::path contentDir =
+      opt.contentDir ? std::filesystem::path(*opt.contentDir) : content::DefaultContentDir();
   if (!std::filesystem::exists(contentDir / "build_settings.json")) {
     std::cerr << "brackwin: no game content in " << contentDir.string() << "; --content DIR names its folder\n";
     return 2;
@@ -695,7 +696,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  if (auto answer = eng::Ads::ParseAnswer(opt.replay ? session->replay.header.ads : opt.ads)) eng::Ads::SetAnswer(*answer);
+  if (auto answer = eng::Ads::ParseAnswer(opt.replay ? session->replay.header.ads : opt.ads))
+    eng::Ads::SetAnswer(*answer);
   session->Start(*build.settings, std::move(script));
 
 #if defined(__EMSCRIPTEN__)

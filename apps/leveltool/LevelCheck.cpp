@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "eng/core/Log.h"
 #include "apps/leveltool/LevelCheckDetail.h"
+#include "eng/core/Log.h"
 
 namespace game {
 
@@ -15,7 +15,8 @@ namespace game {
 namespace levelcheck {
 
 int CountFindings(const std::vector<Finding>& findings, FindingLevel level) {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.level == level; }));
+  return static_cast<int>(
+      std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.level == level; }));
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -59,8 +60,8 @@ void PrintInfo(const LevelInfo& info, std::ostream& out) {
       << count(info.bystanders, "bystander", "bystanders") << ", " << count(info.cameraMen, "camera man", "camera men")
       << '\n';
   out << "  props: " << info.props << "; moving obstacles: " << count(info.trucks, "truck", "trucks") << ", "
-      << count(info.liftBackTrucks, "lift-back truck", "lift-back trucks") << ", " << count(info.cranes, "crane", "cranes")
-      << '\n';
+      << count(info.liftBackTrucks, "lift-back truck", "lift-back trucks") << ", "
+      << count(info.cranes, "crane", "cranes") << '\n';
   out << "  helicopter: " << (info.helicopter ? Point(*info.helicopter) : std::string("none")) << '\n';
   for (const Finding& f : info.warnings) out << "  warning: " << f.text << '\n';
 }

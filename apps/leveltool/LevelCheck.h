@@ -125,23 +125,23 @@ struct MapColour {
 
 // What the map draws things in. The ground and the road take the colours their pieces are drawn
 // with in the game; everything else keeps these.
-inline constexpr MapColour kMapWall{235, 235, 235};       // rails, walls, an alley's houses
-inline constexpr MapColour kMapNavMesh{120, 200, 255};    // washed over the road where agents walk
-inline constexpr MapColour kMapProp{255, 140, 0};         // a static crash prop
-inline constexpr MapColour kMapMoving{200, 30, 30};       // a moving obstacle's crash parts
-inline constexpr MapColour kMapTrigger{255, 200, 120};    // where the player sets one off
-inline constexpr MapColour kMapPath{255, 60, 200};        // the way a moving obstacle will move
-inline constexpr MapColour kMapFollower{230, 20, 20};     // with its detection circle
+inline constexpr MapColour kMapWall{235, 235, 235};     // rails, walls, an alley's houses
+inline constexpr MapColour kMapNavMesh{120, 200, 255};  // washed over the road where agents walk
+inline constexpr MapColour kMapProp{255, 140, 0};       // a static crash prop
+inline constexpr MapColour kMapMoving{200, 30, 30};     // a moving obstacle's crash parts
+inline constexpr MapColour kMapTrigger{255, 200, 120};  // where the player sets one off
+inline constexpr MapColour kMapPath{255, 60, 200};      // the way a moving obstacle will move
+inline constexpr MapColour kMapFollower{230, 20, 20};   // with its detection circle
 inline constexpr MapColour kMapPolice{30, 60, 230};
 inline constexpr MapColour kMapBystander{150, 150, 150};
-inline constexpr MapColour kMapCameraMan{150, 60, 220};   // with a line to his spot after the escape
+inline constexpr MapColour kMapCameraMan{150, 60, 220};  // with a line to his spot after the escape
 inline constexpr MapColour kMapGirl{255, 105, 180};
-inline constexpr MapColour kMapStart{0, 230, 0};          // the player's start, an arrow his heading
+inline constexpr MapColour kMapStart{0, 230, 0};  // the player's start, an arrow his heading
 inline constexpr MapColour kMapPad{250, 210, 40};
 inline constexpr MapColour kMapPadInner{90, 90, 90};
 inline constexpr MapColour kMapHelicopter{20, 20, 20};
-inline constexpr MapColour kMapBot{255, 255, 255};         // the reference bot's way
-inline constexpr float kMapMargin = 4.f;                   // metres round the course
+inline constexpr MapColour kMapBot{255, 255, 255};  // the reference bot's way
+inline constexpr float kMapMargin = 4.f;            // metres round the course
 
 struct MapOptions {
   float pixelsPerMetre = 8;

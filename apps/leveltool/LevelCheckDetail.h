@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "eng/core/Math.h"
 #include "apps/leveltool/LevelCheck.h"
+#include "eng/core/Math.h"
 
 namespace eng {
 class Collider;

@@ -2,19 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/leveltool/LevelCheckDetail.h"
 #include "eng/core/GameObject.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"
-#include "game/props/CraneProp.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
-#include "game/props/LiftBackTruckProp.h"
 #include "game/characters/PlayerControl.h"
-#include "game/props/TruckProp.h"
 #include "game/level/ObjectDictionary.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
-#include "apps/leveltool/LevelCheckDetail.h"
+#include "game/props/CraneProp.h"
+#include "game/props/EscapeHelicopter.h"
+#include "game/props/LiftBackTruckProp.h"
+#include "game/props/TruckProp.h"
 
 namespace game {
 
@@ -148,7 +148,8 @@ LevelInfo SummariseLevel(const LevelDefinition& def, const CatalogueFacts& facts
       continue;
     }
     if (e.aiBehaviour != 0 && e.aiBehaviour != 1)
-      warn(label + " has \"AiBehaviour\" " + std::to_string(e.aiBehaviour) + ", neither 0 nor 1: it stands like a bystander");
+      warn(label + " has \"AiBehaviour\" " + std::to_string(e.aiBehaviour) +
+           ", neither 0 nor 1: it stands like a bystander");
     const std::string role = levelcheck::CrowdRole(e);
     (role == "police" ? info.police : role == "follower" ? info.followers : info.bystanders) += 1;
   }

@@ -71,12 +71,13 @@ const Rules kCrowdRules = {{"AiID", Want::Text, Need::Required, "the member name
                            {"HatID", Want::Int, Need::Optional, ""},
                            {"POS", Want::Xyz, Need::Expected, "it stands at the origin"},
                            {"ROT", Want::Yaw, Need::Optional, ""}};
-const Rules kCameraManRules = {{"CamID", Want::Text, Need::Required, "the camera man names no template and is left out"},
-                               {"HairID", Want::Int, Need::Optional, ""},
-                               {"HatID", Want::Int, Need::Optional, ""},
-                               {"POS", Want::Xyz, Need::Expected, "he stands at the origin"},
-                               {"ROT", Want::Yaw, Need::Optional, ""},
-                               {"OFF", Want::Offset, Need::Optional, ""}};
+const Rules kCameraManRules = {
+    {"CamID", Want::Text, Need::Required, "the camera man names no template and is left out"},
+    {"HairID", Want::Int, Need::Optional, ""},
+    {"HatID", Want::Int, Need::Optional, ""},
+    {"POS", Want::Xyz, Need::Expected, "he stands at the origin"},
+    {"ROT", Want::Yaw, Need::Optional, ""},
+    {"OFF", Want::Offset, Need::Optional, ""}};
 const Rules kGirlRules = {{"GirlID", Want::Text, Need::Required, "there is no carried character"},
                           {"HairID", Want::Int, Need::Optional, ""},
                           {"POS", Want::Xyz, Need::Expected, "she stands at the origin"},
@@ -94,9 +95,11 @@ const Rules kSizeRules = {{"x", Want::Float, Need::Required, "it reads as 0: the
                           {"y", Want::Float, Need::Required, "it reads as 0: the box is empty"},
                           {"z", Want::Float, Need::Required, "it reads as 0: the box is empty"}};
 // The headings' "x" and "z" and the offset's "y" are allowed and never read.
-const Rules kYawRules = {{"y", Want::Float, Need::Optional, ""}, {"x", Want::Unread, Need::Optional, ""},
+const Rules kYawRules = {{"y", Want::Float, Need::Optional, ""},
+                         {"x", Want::Unread, Need::Optional, ""},
                          {"z", Want::Unread, Need::Optional, ""}};
-const Rules kOffsetRules = {{"x", Want::Float, Need::Optional, ""}, {"z", Want::Float, Need::Optional, ""},
+const Rules kOffsetRules = {{"x", Want::Float, Need::Optional, ""},
+                            {"z", Want::Float, Need::Optional, ""},
                             {"y", Want::Unread, Need::Optional, ""}};
 
 struct ListRule {
@@ -113,15 +116,15 @@ class DefinitionLint {
       Error(root, "the document is not a JSON object: the game reads nothing from it");
       return;
     }
-    static const Rules kRoot = {{"level_id", Want::Text, Need::Expected, "the level has no identifier"},
-                                {"TrackPiece", Want::List, Need::Required, "the course has no track"},
-                                {"TrackProp", Want::List, Need::Optional, ""},
-                                {"AiChar", Want::List, Need::Optional, ""},
-                                {"CamChar", Want::List, Need::Optional, ""},
-                                {"GirlChar", Want::Object, Need::Required, "there is no carried character"},
-                                {"PlayerChar", Want::Object, Need::Required, "there is no player"},
-                                {"NavBaker", Want::Object, Need::Required,
-                                 "the navigation box is empty: nothing can be walked on"}};
+    static const Rules kRoot = {
+        {"level_id", Want::Text, Need::Expected, "the level has no identifier"},
+        {"TrackPiece", Want::List, Need::Required, "the course has no track"},
+        {"TrackProp", Want::List, Need::Optional, ""},
+        {"AiChar", Want::List, Need::Optional, ""},
+        {"CamChar", Want::List, Need::Optional, ""},
+        {"GirlChar", Want::Object, Need::Required, "there is no carried character"},
+        {"PlayerChar", Want::Object, Need::Required, "there is no player"},
+        {"NavBaker", Want::Object, Need::Required, "the navigation box is empty: nothing can be walked on"}};
     Members(root, kRoot, "the level");
   }
 
@@ -201,10 +204,10 @@ class DefinitionLint {
   void Value(const Node& value, const Rule& rule, const std::string& what) {
     using Kind = Node::Kind;
     switch (rule.want) {
-      case Want::Unread:
-        return;
+      case Want::Unread: return;
       case Want::Text:
-        if (value.kind != Kind::Scalar) Error(value, what + " is not a text: it reads as absent, so no template is found");
+        if (value.kind != Kind::Scalar)
+          Error(value, what + " is not a text: it reads as absent, so no template is found");
         return;
       case Want::Int:
       case Want::Float: {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "apps/leveltool/LevelCheckDetail.h"
 #include "eng/core/GameObject.h"
 #include "eng/physics/BoxCollider.h"
 #include "eng/physics/CapsuleCollider.h"
 #include "eng/physics/SphereCollider.h"
-#include "apps/leveltool/LevelCheckDetail.h"
 
 namespace game::levelcheck {
 namespace {
@@ -67,7 +67,8 @@ float PointBoxDistance(Vector3 p, const WorldShape& box, float* depth = nullptr)
   const Vector3 h = box.half;
   const Vector3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
   const float d = (local - clamped).Magnitude();
-  if (depth) *depth = d > 0 ? 0 : std::min({h.x - std::fabs(local.x), h.y - std::fabs(local.y), h.z - std::fabs(local.z)});
+  if (depth)
+    *depth = d > 0 ? 0 : std::min({h.x - std::fabs(local.x), h.y - std::fabs(local.y), h.z - std::fabs(local.z)});
   return d;
 }
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "apps/leveltool/LevelCheckDetail.h"
 #include "eng/core/Engine.h"
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
 #include "eng/navigation/NavigationSystem.h"
 #include "eng/physics/Physics.h"
-#include "game/characters/AICharacterControl.h"
 #include "eng/render/Camera.h"
-#include "game/characters/CameraManControl.h"
 #include "game/camera/CameraManager.h"
-#include "game/props/EscapeHelicopter.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/CameraManControl.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
@@ -22,7 +22,7 @@
 #include "game/level/ObjectDictionary.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
-#include "apps/leveltool/LevelCheckDetail.h"
+#include "game/props/EscapeHelicopter.h"
 
 namespace game {
 namespace {
@@ -82,17 +82,19 @@ std::vector<Placed> PlacedEntries(const LevelDefinition& def, const LevelManager
   for (std::size_t i = 0; i < def.trackProps.size(); ++i) {
     auto kind = facts.props.find(def.trackProps[i].propId.value_or(""));
     if (kind == facts.props.end() || k >= level.trackPropList.size()) continue;
-    add(EntryLabel("TrackProp", i, def.trackProps[i].propId), Role::Prop, ObjectOf(level.trackPropList[k++]), kind->second);
+    add(EntryLabel("TrackProp", i, def.trackProps[i].propId), Role::Prop, ObjectOf(level.trackPropList[k++]),
+        kind->second);
   }
   k = 0;
   for (std::size_t i = 0; i < def.aiChars.size(); ++i)
     if (facts.crowd.count(def.aiChars[i].aiID.value_or("")) && k < level.aiList.size())
-      add(EntryLabel("AiChar", i, def.aiChars[i].aiID) + " (" + levelcheck::CrowdRole(def.aiChars[i]) + ")", Role::Crowd,
-          ObjectOf(level.aiList[k++]));
+      add(EntryLabel("AiChar", i, def.aiChars[i].aiID) + " (" + levelcheck::CrowdRole(def.aiChars[i]) + ")",
+          Role::Crowd, ObjectOf(level.aiList[k++]));
   k = 0;
   for (std::size_t i = 0; i < def.camChars.size(); ++i)
     if (facts.cameraMen.count(def.camChars[i].camID.value_or("")) && k < level.camList.size())
-      add(EntryLabel("CamChar", i, def.camChars[i].camID) + " (camera man)", Role::CameraMan, ObjectOf(level.camList[k++]));
+      add(EntryLabel("CamChar", i, def.camChars[i].camID) + " (camera man)", Role::CameraMan,
+          ObjectOf(level.camList[k++]));
   add("GirlChar " + Quoted(def.girlChar.girlId.value_or("")), Role::Girl, ObjectOf(level.girlControl));
   add("PlayerChar " + Quoted(def.playerChar.playerId.value_or("")), Role::Player, ObjectOf(level.playerControl));
   return out;
@@ -145,7 +147,8 @@ void CheckStartsInside(const std::vector<Placed>& placed, VerifyReport& report) 
         for (const WorldShape& b : other.solids) deepest = std::max(deepest, levelcheck::Penetration(a, b));
       if (deepest > LevelCheck::kInsideTolerance) {
         ++inside;
-        Note(report, FindingLevel::Failure, subject.label + " starts inside " + other.label + " (" + Metres(deepest) + " deep)");
+        Note(report, FindingLevel::Failure,
+             subject.label + " starts inside " + other.label + " (" + Metres(deepest) + " deep)");
       }
     }
   }
@@ -185,9 +188,11 @@ void AddChasers(const std::vector<Placed>& placed, const Placed* player, VerifyR
 void NoteGameLog(const eng::LogCapture& log, VerifyReport& report) {
   for (const eng::LogRecord& r : log.Records()) {
     if (r.text.rfind("Unknown ", 0) == 0)
-      Note(report, FindingLevel::Failure, "the game has no template for \"" + r.text.substr(8) + "\": the entry is left out");
+      Note(report, FindingLevel::Failure,
+           "the game has no template for \"" + r.text.substr(8) + "\": the entry is left out");
     else if (r.level != eng::LogLevel::Info)
-      Note(report, r.level == eng::LogLevel::Error ? FindingLevel::Failure : FindingLevel::Warning, "the game logged: " + r.text);
+      Note(report, r.level == eng::LogLevel::Error ? FindingLevel::Failure : FindingLevel::Warning,
+           "the game logged: " + r.text);
   }
 }
 
@@ -213,12 +218,13 @@ bool CheckOnMesh(const eng::NavMesh& mesh, const std::string& what, Vector3 at, 
     return true;
   }
   Note(report, FindingLevel::Failure,
-       what + " at " + Point(at) + " is off the mesh" + (off ? " (the mesh begins " + Metres(*off) + " away)" : std::string()));
+       what + " at " + Point(at) + " is off the mesh" +
+           (off ? " (the mesh begins " + Metres(*off) + " away)" : std::string()));
   return false;
 }
 
-std::optional<float> CheckPath(const eng::NavMesh& mesh, const std::string& from, Vector3 a, const std::string& to, Vector3 b,
-                               VerifyReport& report) {
+std::optional<float> CheckPath(const eng::NavMesh& mesh, const std::string& from, Vector3 a, const std::string& to,
+                               Vector3 b, VerifyReport& report) {
   eng::NavPath p = mesh.FindPath(a, b);
   if (p.status == eng::NavPathStatus::Complete) {
     Note(report, FindingLevel::Note, "path from " + from + " to " + to + ": " + Metres(p.Length()));
@@ -240,12 +246,14 @@ std::optional<Vector3> CheckPad(const eng::NavMesh& mesh, Vector3 pad, const std
   std::optional<Vector3> padReached;
   const Vector3 reach = boarding ? levelcheck::AxisAlignedHalf(*boarding) : Vector3{};
   std::optional<Vector3> nearest = mesh.FindNearest(pad, {reach.x + 3, 2, reach.z + 3});
-  const float off = !nearest ? std::numeric_limits<float>::infinity()
-                             : boarding ? levelcheck::GroundDistance(*nearest, *boarding) : Horizontal(*nearest, pad);
+  const float off = !nearest   ? std::numeric_limits<float>::infinity()
+                    : boarding ? levelcheck::GroundDistance(*nearest, *boarding)
+                               : Horizontal(*nearest, pad);
   if (off <= LevelCheck::kOnMeshTolerance) {
     padReached = nearest;
     Note(report, FindingLevel::Note,
-         "the helicopter pad at " + Point(pad) + " is on the mesh" + (boarding ? " (the mesh reaches its boarding zone)" : ""));
+         "the helicopter pad at " + Point(pad) + " is on the mesh" +
+             (boarding ? " (the mesh reaches its boarding zone)" : ""));
   } else {
     Note(report, FindingLevel::Failure,
          "the helicopter pad at " + Point(pad) + " is off the mesh" +
@@ -278,11 +286,13 @@ void CheckCourse(const eng::NavMesh& mesh, const Course& course, VerifyReport& r
   const bool girlOk = girl && CheckOnMesh(mesh, "the carried character", girl->start, report);
   const std::optional<Vector3> padReached = pad ? CheckPad(mesh, *pad, course.boarding, report) : std::nullopt;
   if (startOk && girlOk)
-    report.startToGirl = CheckPath(mesh, "the player's start", player->start, "the carried character", girl->start, report);
+    report.startToGirl =
+        CheckPath(mesh, "the player's start", player->start, "the carried character", girl->start, report);
   if (girlOk && padReached)
     report.girlToPad = CheckPath(mesh, "the carried character", girl->start, "the helicopter pad", *padReached, report);
   if (report.startToGirl && report.girlToPad)
-    Note(report, FindingLevel::Note, "the run is " + Metres(*report.startToGirl + *report.girlToPad) + " over the mesh");
+    Note(report, FindingLevel::Note,
+         "the run is " + Metres(*report.startToGirl + *report.girlToPad) + " over the mesh");
 
   if (player) {
     for (ChaserStart& c : report.chasers) {
@@ -343,7 +353,8 @@ void CheckEscapeView(eng::Engine& engine, EscapeHelicopter& heli, const Course& 
     const Vector3 entry = from + dir * *intoBoarding;
     for (float pace : {LevelCheck::kEscapePace, LevelCheck::kEscapePace / 2, 0.f}) {
       const float rise = EscapeHelicopter::kLiftHeight;
-      const float lifted = pace > 0 ? std::min(rise, EscapeHelicopter::kLiftSpeed * (*intoBoarding - *intoApproach) / pace) : rise;
+      const float lifted =
+          pace > 0 ? std::min(rise, EscapeHelicopter::kLiftSpeed * (*intoBoarding - *intoApproach) / pace) : rise;
       heli.transform().SetPosition(heliStart + Vector3::Up() * lifted);
       if (lifted < rise) heli.StartCoroutine(heli.MoveToPos(heliStart + Vector3::Up() * rise));
       cam->transform().SetPosition(entry + cam->followOffset);
@@ -361,7 +372,8 @@ void CheckEscapeView(eng::Engine& engine, EscapeHelicopter& heli, const Course& 
   }
   cam->transform().SetPositionAndRotation(camPlace, camTurn);
   if (!std::isfinite(worst.clearance)) {
-    Note(report, FindingLevel::Failure, "a runner coming from the carried character never reaches the boarding zone in a straight line");
+    Note(report, FindingLevel::Failure,
+         "a runner coming from the carried character never reaches the boarding zone in a straight line");
     return;
   }
   const std::string how = worst.pace > 0 ? "at " + Metres(worst.pace, 1) + "/s" : std::string("after the lift-off");
@@ -474,7 +486,8 @@ VerifyReport LevelCheck::Verify(const std::string& text, const std::string& file
 
   const eng::NavMesh& mesh = eng::NavigationSystem::Get().mesh();
   if (mesh.IsEmpty()) {
-    Note(report, FindingLevel::Failure, "the navigation mesh is empty: nothing in the \"NavBaker\" box can be walked on");
+    Note(report, FindingLevel::Failure,
+         "the navigation mesh is empty: nothing in the \"NavBaker\" box can be walked on");
     return report;
   }
   CheckCourse(mesh, course, report);

@@ -48,7 +48,9 @@ Rgb8 From(Color c) {
 class Canvas {
  public:
   Canvas(float minX, float maxX, float minZ, float maxZ, float ppm)
-      : minX_(minX), maxZ_(maxZ), ppm_(ppm),
+      : minX_(minX),
+        maxZ_(maxZ),
+        ppm_(ppm),
         w_(std::max(1, static_cast<int>(std::ceil((maxX - minX) * ppm)))),
         h_(std::max(1, static_cast<int>(std::ceil((maxZ - minZ) * ppm)))),
         px_(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 3, 0) {}
@@ -95,8 +97,8 @@ class Canvas {
   }
   void Line(Vector3 a, Vector3 b, float width, Rgb8 c, float alpha = 1) {
     const float len = std::hypot(b.x - a.x, b.z - a.z);
-    Fill(std::min(a.x, b.x) - width, std::max(a.x, b.x) + width, std::min(a.z, b.z) - width, std::max(a.z, b.z) + width, c,
-         alpha, [&](Vector3 p) {
+    Fill(std::min(a.x, b.x) - width, std::max(a.x, b.x) + width, std::min(a.z, b.z) - width, std::max(a.z, b.z) + width,
+         c, alpha, [&](Vector3 p) {
            if (len < 1e-4f) return std::hypot(p.x - a.x, p.z - a.z) <= width * 0.5f;
            float t = ((p.x - a.x) * (b.x - a.x) + (p.z - a.z) * (b.z - a.z)) / (len * len);
            t = std::clamp(t, 0.f, 1.f);
@@ -211,7 +213,8 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
       if (!ai) continue;
       const bool police = ai->aiID == "Police";
       const Rgb8 c = ai->thisType == AIType::Follower ? (police ? kMapPolice : kMapFollower) : kMapBystander;
-      people.push_back({ai->transform().position(), ai->targetDetectRange > 0 ? ai->targetDetectRange : AICharacterControl::kInitDetectRange, c});
+      people.push_back({ai->transform().position(),
+                        ai->targetDetectRange > 0 ? ai->targetDetectRange : AICharacterControl::kInitDetectRange, c});
     }
     if (level->playerControl) {
       start = level->playerControl->transform().position();
@@ -255,8 +258,10 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
       return From(piece ? DrawnColour(piece->gameObject(), "Ground").value_or(kWater) : kWater);
     };
     const float split = (minZ + maxZ) * 0.5f;
-    canvas.Fill(minX - margin, maxX + margin, minZ - margin, split, groundOf(level->trackPieceList.front()), 1, [](Vector3) { return true; });
-    canvas.Fill(minX - margin, maxX + margin, split, maxZ + margin, groundOf(level->trackPieceList.back()), 1, [](Vector3) { return true; });
+    canvas.Fill(minX - margin, maxX + margin, minZ - margin, split, groundOf(level->trackPieceList.front()), 1,
+                [](Vector3) { return true; });
+    canvas.Fill(minX - margin, maxX + margin, split, maxZ + margin, groundOf(level->trackPieceList.back()), 1,
+                [](Vector3) { return true; });
   }
   for (auto& ref : level->trackPieceList) {
     const TrackPiece* piece = ref.get();
@@ -267,7 +272,8 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
     for (const WorldShape& s : solids) {
       if (s.maxY > 0.1f) continue;
       const Vector3 ext = levelcheck::AxisAlignedHalf(s);
-      canvas.Fill(minX - margin, maxX + margin, s.center.z - ext.z, s.center.z + ext.z, ground, 1, [](Vector3) { return true; });
+      canvas.Fill(minX - margin, maxX + margin, s.center.z - ext.z, s.center.z + ext.z, ground, 1,
+                  [](Vector3) { return true; });
     }
   }
   for (auto& ref : level->trackPieceList) {
@@ -284,8 +290,8 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
       const Vector3 a = tris[t], b = tris[t + 1], c = tris[t + 2];
       auto edge = [](Vector3 p, Vector3 q, Vector3 r) { return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x); };
-      canvas.Fill(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}),
-                  kMapNavMesh, 0.2f, [&](Vector3 p) {
+      canvas.Fill(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                  std::max({a.z, b.z, c.z}), kMapNavMesh, 0.2f, [&](Vector3 p) {
                     const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, a, p);
                     return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
                   });
@@ -330,12 +336,14 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
       const Vector3 from = body.position();
       const Vector3 to = body.parent() ? body.parent()->TransformPoint(truck->initPos) : truck->initPos;
       canvas.Arrow(from, to, 0.35f, kMapPath);
-    } else if (const LiftBackTruckProp* tipper = go.GetComponent<LiftBackTruckProp>(); tipper && tipper->carrierTransform) {
+    } else if (const LiftBackTruckProp* tipper = go.GetComponent<LiftBackTruckProp>();
+               tipper && tipper->carrierTransform) {
       const Vector3 at = tipper->carrierTransform->position();
       canvas.Arrow(at, at + go.transform().right() * 4.f, 0.35f, kMapPath);
     } else if (const CraneProp* crane = go.GetComponent<CraneProp>()) {
       for (const auto& pipe : crane->pipeBody)
-        if (pipe) canvas.Ring({pipe->transform().position().x, 0, pipe->transform().position().z}, 1.2f, 0.3f, kMapPath);
+        if (pipe)
+          canvas.Ring({pipe->transform().position().x, 0, pipe->transform().position().z}, 1.2f, 0.3f, kMapPath);
     }
   }
 
@@ -373,7 +381,6 @@ std::optional<MapPicture> LevelCheck::Map(const std::string& text, const std::st
     eng::DestroyImmediate(&bot.gameObject());
     for (size_t k = 1; k < way.size(); ++k) canvas.Line(way[k - 1], way[k], 0.3f, kMapBot);
   }
-
 
   MapPicture picture;
   picture.width = canvas.width();

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "apps/Version.h"
+#include "apps/leveltool/LevelCheck.h"
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
-#include "apps/leveltool/LevelCheck.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (!build.settings) eng::Log::Error("brackwin-level: " + build.error);
     // No data directory: the checks store nothing and read no player's progress.
     app::StartGame(engine, contentDir, {}, build.settings ? *build.settings : eng::BuildSettings{},
-                       app::Network::Offline);
+                   app::Network::Offline);
   };
   return game::RunLevelTool(args, std::cout, std::cerr, start);
 }

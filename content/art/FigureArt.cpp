@@ -92,8 +92,7 @@ Mesh SkirtMesh(float topRadius, float bottomRadius, float length) {
 Mesh HairMesh(HairStyle style, float r, Vector3 c) {
   Mesh m;
   switch (style) {
-    case HairStyle::Bald:
-      return m;
+    case HairStyle::Bald: return m;
     case HairStyle::Short:
       m.Append(Mesh::Sphere(r * 1.08f, 12, 6), c + Vector3{0, r * 0.22f, -r * 0.08f}, {}, {1, 0.8f, 1.02f}, 0);
       break;
@@ -131,7 +130,8 @@ Mesh HatMesh(HatStyle style, float r, Vector3 c) {
       m.Append(Mesh::Sphere(r * 1.1f, 12, 6), c + Vector3{0, r * 0.35f, 0}, {}, {1, 0.7f, 1}, 0);
       m.Append(Mesh::Box({r * 1.5f, r * 0.08f, r * 0.9f}), c + Vector3{0, r * 0.42f, r * 1.2f}, {}, Vector3::One(), 1);
       if (style == HatStyle::Press)
-        m.Append(Mesh::Box({r * 0.7f, r * 0.35f, r * 0.06f}), c + Vector3{0, r * 0.7f, r * 1.02f}, {}, Vector3::One(), 1);
+        m.Append(Mesh::Box({r * 0.7f, r * 0.35f, r * 0.06f}), c + Vector3{0, r * 0.7f, r * 1.02f}, {}, Vector3::One(),
+                 1);
       break;
     case HatStyle::Beanie:
       m.Append(Mesh::Sphere(r * 1.12f, 12, 6), c + Vector3{0, r * 0.4f, 0}, {}, {1, 0.85f, 1}, 0);
@@ -155,16 +155,11 @@ Mesh HatMesh(HatStyle style, float r, Vector3 c) {
 std::vector<eng::Material> HatMaterials(HatStyle style, eng::Color crown) {
   using namespace palette;
   switch (style) {
-    case HatStyle::Police:
-      return {Shiny(kPoliceBlue, 0.2f), Shiny(kShoes, 0.5f), Shiny(kBadgeGold, 0.8f)};
-    case HatStyle::Helmet:
-      return {Shiny(kHiVisYellow, 0.5f), Shiny(kHiVisYellow, 0.5f)};
-    case HatStyle::Beanie:
-      return {eng::Material(crown), eng::Material(kWhite)};
-    case HatStyle::Press:
-      return {eng::Material(crown), eng::Material(kWhite)};
-    case HatStyle::Cap:
-      break;
+    case HatStyle::Police: return {Shiny(kPoliceBlue, 0.2f), Shiny(kShoes, 0.5f), Shiny(kBadgeGold, 0.8f)};
+    case HatStyle::Helmet: return {Shiny(kHiVisYellow, 0.5f), Shiny(kHiVisYellow, 0.5f)};
+    case HatStyle::Beanie: return {eng::Material(crown), eng::Material(kWhite)};
+    case HatStyle::Press: return {eng::Material(crown), eng::Material(kWhite)};
+    case HatStyle::Cap: break;
   }
   return {eng::Material(crown), eng::Material(crown)};
 }

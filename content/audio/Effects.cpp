@@ -145,7 +145,8 @@ synth::Samples MakeRotor() {
   }
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    out[i] += 0.18f * std::sin(kTwoPi * 51 * t) + 0.04f * std::sin(kTwoPi * 1420 * t) * (1 + 0.3f * std::sin(kTwoPi * 17 * t));
+    out[i] += 0.18f * std::sin(kTwoPi * 51 * t) +
+              0.04f * std::sin(kTwoPi * 1420 * t) * (1 + 0.3f * std::sin(kTwoPi * 17 * t));
   }
   synth::Master(out, 0.55f);
   return out;
@@ -167,8 +168,9 @@ std::vector<NamedSound> MakeFootsteps() {
       const float t = static_cast<float>(i) / kRate;
       const float attack = std::min(1.f, t / 0.0015f);
       const float n = noise.Next();
-      out[i] = attack * (0.9f * std::sin(kTwoPi * f * t) * std::exp(-t / 0.018f) + 1.6f * body.LowPass(n) * std::exp(-t / 0.02f) +
-                         0.35f * scuff.Process(n) * std::exp(-t / 0.03f));
+      out[i] =
+          attack * (0.9f * std::sin(kTwoPi * f * t) * std::exp(-t / 0.018f) +
+                    1.6f * body.LowPass(n) * std::exp(-t / 0.02f) + 0.35f * scuff.Process(n) * std::exp(-t / 0.03f));
     }
     synth::FadeEdges(out, 0, 0.03f);
     synth::Normalise(out, 0.6f);
@@ -212,13 +214,14 @@ synth::Samples Jingle(const std::vector<std::array<float, 3>>& notes, float bpm,
 
 synth::Samples MakeWinJingle() {
   // Up the major chord and a held high tonic: C E G C' with a G under the last.
-  return Jingle({{72, 0, 0.5f}, {76, 0.5f, 0.5f}, {79, 1, 0.5f}, {84, 1.5f, 1.5f}, {79, 1.5f, 1.5f}, {76, 1.5f, 1.5f}}, 200, 0.35f,
-                0.6f);
+  return Jingle({{72, 0, 0.5f}, {76, 0.5f, 0.5f}, {79, 1, 0.5f}, {84, 1.5f, 1.5f}, {79, 1.5f, 1.5f}, {76, 1.5f, 1.5f}},
+                200, 0.35f, 0.6f);
 }
 
 synth::Samples MakeLossJingle() {
   // Down by semitones, slower, ending low: a sigh rather than a buzzer.
-  return Jingle({{67, 0, 0.75f}, {66, 0.75f, 0.75f}, {65, 1.5f, 0.75f}, {64, 2.25f, 1.75f}, {58, 2.25f, 1.75f}}, 170, 0.4f, 0.5f);
+  return Jingle({{67, 0, 0.75f}, {66, 0.75f, 0.75f}, {65, 1.5f, 0.75f}, {64, 2.25f, 1.75f}, {58, 2.25f, 1.75f}}, 170,
+                0.4f, 0.5f);
 }
 
 }  // namespace content

@@ -347,10 +347,8 @@ MusicLoop Render(const Arrangement& a) {
       const size_t f = at(barStep + s);
       if (a.kick[s] != '.') synth::AddWrapped(mix, f, kick, a.kickGain * (a.kick[s] == 'o' ? 0.6f : 1.f));
       if (snareLine[s] != '.') synth::AddWrapped(mix, f, snare, a.snareGain * (snareLine[s] == 'o' ? 0.5f : 1.f));
-      if (a.hat[s] == 'O')
-        synth::AddWrapped(mix, f, openHat, a.hatGain * 0.8f);
-      else if (a.hat[s] != '.')
-        synth::AddWrapped(mix, f, hat, a.hatGain * (a.hat[s] == 'o' ? 0.5f : 1.f));
+      if (a.hat[s] == 'O') synth::AddWrapped(mix, f, openHat, a.hatGain * 0.8f);
+      else if (a.hat[s] != '.') synth::AddWrapped(mix, f, hat, a.hatGain * (a.hat[s] == 'o' ? 0.5f : 1.f));
     }
   }
   synth::Master(mix, 0.72f);

@@ -60,7 +60,8 @@ class Writer {
     Put<int32_t>(clip.channels());
     std::vector<int16_t> pcm = clip.samples16();
     if (pcm.empty()) {
-      for (float s : clip.floatSamples()) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f)));
+      for (float s : clip.floatSamples())
+        pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f)));
     }
     Put<uint64_t>(pcm.size());
     PutBytes(pcm.data(), pcm.size() * sizeof(int16_t));

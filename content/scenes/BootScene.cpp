@@ -5,38 +5,38 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/audio/GameAudio.h"
 #include "content/templates/Templates.h"
 #include "content/templates/TrackTemplates.h"
 #include "content/ui/Screens.h"
-#include "game/characters/AICharacterControl.h"
-#include "game/characters/CameraManControl.h"
-#include "game/characters/GirlCharacter.h"
-#include "game/characters/PlayerControl.h"
-#include "game/level/ObjectDictionary.h"
-#include "game/level/PoolManager.h"
-#include "game/level/TemplatePool.h"
-#include "game/level/TrackPiece.h"
-#include "game/level/TrackProps.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
 #include "eng/render/MeshRenderer.h"
-#include "game/props/CircleRotate.h"
-#include "content/audio/GameAudio.h"
 #include "game/audio/AudioManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/FPSManager.h"
-#include "game/flow/GamePlayManager.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/CameraManControl.h"
+#include "game/characters/GirlCharacter.h"
+#include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
+#include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
-#include "game/input/TouchScript.h"
 #include "game/flow/MainDirector.h"
+#include "game/input/TouchScript.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelManager.h"
+#include "game/level/ObjectDictionary.h"
+#include "game/level/PoolManager.h"
+#include "game/level/TemplatePool.h"
+#include "game/level/TrackPiece.h"
+#include "game/level/TrackProps.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/NumberHandler.h"
 #include "game/progress/UpgradeCost.h"
+#include "game/props/CircleRotate.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
 #include "game/screens/LevelUpScreen.h"
@@ -124,7 +124,9 @@ void BuildCatalogue(eng::Engine& engine) {
 
 // What the game camera shows: a bright blue sky over a warm horizon, and the afternoon sun.
 void AddView(eng::GameObject& gameCamera) {
-  game::RendererQuery::isRenderer = [](const eng::Component& c) { return dynamic_cast<const eng::MeshRenderer*>(&c) != nullptr; };
+  game::RendererQuery::isRenderer = [](const eng::Component& c) {
+    return dynamic_cast<const eng::MeshRenderer*>(&c) != nullptr;
+  };
   auto& camera = gameCamera.AddComponent<eng::Camera>();
   camera.SetFarClipPlane(200);
   camera.SetClearFlags(eng::CameraClear::SkyGradient);

@@ -40,7 +40,8 @@ void BuildLevelScene(eng::Scene&, int levelIndex, const std::filesystem::path& c
     level.Loadlevel(*gm->m_currLevelJson);
     return;
   }
-  game::LevelDefinitionResult read = game::ReadLevelDefinitionFile(LevelDefinitionPath(contentDir, levelIndex).string());
+  game::LevelDefinitionResult read =
+      game::ReadLevelDefinitionFile(LevelDefinitionPath(contentDir, levelIndex).string());
   if (read) level.Loadlevel(*read.definition);
 }
 

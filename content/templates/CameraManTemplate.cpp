@@ -5,10 +5,10 @@
 
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
+#include "content/audio/GameAudio.h"
 #include "content/templates/Templates.h"
 #include "eng/animation/Animator.h"
 #include "eng/animation/AnimatorControllerBuilder.h"
-#include "content/audio/GameAudio.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/core/Engine.h"
@@ -57,17 +57,18 @@ void AddLook(GameObject& root, GameObject& head, GameObject& camera, const game:
   art::DressFigure(b, look);
   art::AddVisual(b.spine->transform(), "Vest", eng::Mesh::Box({0.4f, 0.26f, 0.25f}), {eng::Material(kShirtOrange)},
                  {0, 0.0f, 0});
-  art::AddRenderer(camera, art::CameraMesh(), {Shiny(kCameraBody, 0.6f), Shiny(kLens, 0.9f), Unlit({1, 0.1f, 0.1f, 1})});
+  art::AddRenderer(camera, art::CameraMesh(),
+                   {Shiny(kCameraBody, 0.6f), Shiny(kLens, 0.9f), Unlit({1, 0.1f, 0.1f, 1})});
 
   static constexpr art::HairStyle kHair[kCrowdHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
-                                                                art::HairStyle::Ponytail, art::HairStyle::Bald};
+                                                               art::HairStyle::Ponytail, art::HairStyle::Bald};
   for (int i = 0; i < kCrowdHairVariants; ++i) {
     GameObject& h = *cam.hairGo[static_cast<size_t>(i)].get();
     eng::Mesh mesh = art::HairMesh(kHair[i], 0.12f, -h.transform().localPosition());
     if (mesh.vertexCount() > 0) art::AddRenderer(h, std::move(mesh), {eng::Material(look.hair)});
   }
   static constexpr art::HatStyle kHats[kCrowdHatVariants] = {art::HatStyle::Cap, art::HatStyle::Beanie,
-                                                              art::HatStyle::Press};
+                                                             art::HatStyle::Press};
   for (int i = 0; i < kCrowdHatVariants; ++i) {
     GameObject& h = *cam.hatGo[static_cast<size_t>(i)].get();
     art::AddRenderer(h, art::HatMesh(kHats[i], 0.12f, -h.transform().localPosition()),

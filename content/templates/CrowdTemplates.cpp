@@ -34,20 +34,17 @@ using game::AICharacterControl;
 // How each kind of member differs: build, pace and dive.
 struct CrowdLook {
   std::string_view id;
-  float scale;        // overall size (1 = 1.8 m)
-  float agentSpeed;   // the navigation agent's base speed before the chase sets its own
-  float diveSpeed;    // units per second; at most 4.5 at 50 physics steps a second
-  float runCycle;     // seconds of one run cycle
+  float scale;       // overall size (1 = 1.8 m)
+  float agentSpeed;  // the navigation agent's base speed before the chase sets its own
+  float diveSpeed;   // units per second; at most 4.5 at 50 physics steps a second
+  float runCycle;    // seconds of one run cycle
   int defaultHair;
 };
 
 constexpr CrowdLook kLooks[] = {
-    {"Man1", 1.00f, 2.5f, 4.0f, 0.80f, 0},
-    {"Man2", 0.97f, 2.5f, 4.0f, 0.76f, 1},
-    {"Man3", 1.04f, 2.4f, 3.8f, 0.82f, 2},
-    {"Worker", 1.06f, 2.3f, 3.6f, 0.86f, 3},
-    {"Fan", 0.95f, 2.7f, 4.2f, 0.74f, 1},
-    {"Police", 1.03f, 2.8f, 4.4f, 0.78f, 0},
+    {"Man1", 1.00f, 2.5f, 4.0f, 0.80f, 0}, {"Man2", 0.97f, 2.5f, 4.0f, 0.76f, 1},
+    {"Man3", 1.04f, 2.4f, 3.8f, 0.82f, 2}, {"Worker", 1.06f, 2.3f, 3.6f, 0.86f, 3},
+    {"Fan", 0.95f, 2.7f, 4.2f, 0.74f, 1},  {"Police", 1.03f, 2.8f, 4.4f, 0.78f, 0},
 };
 static_assert(std::size(kLooks) == std::size(kCrowdTemplateIds), "one look per crowd id");
 
@@ -98,9 +95,9 @@ struct Limb {
   const char* name;
   Vector3 position;  // local, at scale 1
   enum Shape { Box, Sphere, Capsule } shape;
-  Vector3 size;      // box edges; sphere radius in x; capsule radius in x, height in y
+  Vector3 size;  // box edges; sphere radius in x; capsule radius in x, height in y
   float mass;
-  int parent;        // index of the limb it hangs from; -1 for the hips
+  int parent;  // index of the limb it hangs from; -1 for the hips
 };
 
 constexpr Limb kLimbs[] = {
@@ -126,8 +123,7 @@ eng::Collider& AddLimbShape(GameObject& go, const Limb& limb, float s) {
       c.SetRadius(limb.size.x * s);
       return c;
     }
-    case Limb::Capsule:
-      break;
+    case Limb::Capsule: break;
   }
   auto& c = go.AddComponent<eng::CapsuleCollider>();
   c.SetRadius(limb.size.x * s);
@@ -240,7 +236,7 @@ void AddLook(GameObject& root, const AICharacterControl& ai, const CrowdLook& lo
   }
 
   static constexpr art::HairStyle kHair[kCrowdHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
-                                                                art::HairStyle::Ponytail, art::HairStyle::Bald};
+                                                               art::HairStyle::Ponytail, art::HairStyle::Bald};
   for (int i = 0; i < kCrowdHairVariants; ++i) {
     GameObject& h = *ai.hairGo[static_cast<size_t>(i)].get();
     eng::Mesh mesh = art::HairMesh(kHair[i], 0.12f * s, -h.transform().localPosition());
@@ -248,7 +244,7 @@ void AddLook(GameObject& root, const AICharacterControl& ai, const CrowdLook& lo
   }
   const bool police = look.id == AICharacterControl::kPoliceId;
   static constexpr art::HatStyle kHats[kCrowdHatVariants] = {art::HatStyle::Cap, art::HatStyle::Beanie,
-                                                              art::HatStyle::Helmet};
+                                                             art::HatStyle::Helmet};
   for (int i = 0; i < kCrowdHatVariants; ++i) {
     GameObject& h = *ai.hatGo[static_cast<size_t>(i)].get();
     const art::HatStyle style = police && i == 0 ? art::HatStyle::Police : kHats[i];
@@ -310,7 +306,8 @@ GameObject& MakeCrowdMember(eng::Engine& engine, const CrowdLook& look) {
   ai.heightReductionSpeed = 0.1f;
 
   AddRagdoll(root, ai, s);
-  AddVariants(ai.radgollBody[kHeadLimb]->transform(), ai, s, look.defaultHair, look.id == AICharacterControl::kPoliceId);
+  AddVariants(ai.radgollBody[kHeadLimb]->transform(), ai, s, look.defaultHair,
+              look.id == AICharacterControl::kPoliceId);
   AddWarningEffect(root, s);
 
   // In front of the chest, reaching 0.35 m past the member's centre: the dive starts within 1 m and

@@ -96,7 +96,7 @@ void AddLook(eng::GameObject& root, eng::Transform& armature, const Limb& hips, 
     art::AddVisual(head.go->transform(), "Veil", eng::Mesh::Box({0.26f, 0.4f, 0.03f}), {veil}, {0, -0.05f, -0.15f});
   }
   static constexpr art::HairStyle kStyles[kGirlHairVariants] = {art::HairStyle::Long, art::HairStyle::Ponytail,
-                                                                 art::HairStyle::Bob};
+                                                                art::HairStyle::Bob};
   static constexpr eng::Color kColors[kGirlHairVariants] = {kHairBlond, kHairRed, kHairBrown};
   for (int i = 0; i < kGirlHairVariants; ++i) {
     eng::GameObject& h = *hair[static_cast<size_t>(i)].get();

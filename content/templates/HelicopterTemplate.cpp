@@ -11,9 +11,9 @@
 #include "eng/core/Engine.h"
 #include "eng/physics/BoxCollider.h"
 #include "eng/render/MeshRenderer.h"
+#include "game/level/TrackProps.h"
 #include "game/props/CircleRotate.h"
 #include "game/props/EscapeHelicopter.h"
-#include "game/level/TrackProps.h"
 
 namespace content {
 namespace {
@@ -35,8 +35,8 @@ void AddLook(eng::GameObject& root, eng::GameObject& rotor) {
   using eng::Vector3;
   Mesh body;
   body.Append(Mesh::Sphere(1.f, 16, 10), kCabinCentre, {}, {1.2f, 0.75f, 1.9f}, 0);
-  body.Append(Mesh::Cylinder(0.25f, 3.6f, 10, 0.12f), kCabinCentre + Vector3{0, 0.25f, -3.3f}, Quaternion::Euler(-90, 0, 0),
-              Vector3::One(), 0);
+  body.Append(Mesh::Cylinder(0.25f, 3.6f, 10, 0.12f), kCabinCentre + Vector3{0, 0.25f, -3.3f},
+              Quaternion::Euler(-90, 0, 0), Vector3::One(), 0);
   body.Append(Mesh::Box({0.08f, 0.9f, 0.5f}), kCabinCentre + Vector3{0, 0.7f, -4.9f}, {}, Vector3::One(), 1);
   body.Append(Mesh::Sphere(0.8f, 12, 8), kCabinCentre + Vector3{0, 0.12f, 0.95f}, {}, {1.15f, 0.75f, 1.1f}, 2);
   body.Append(Mesh::Box({2.5f, 0.1f, 0.12f}), kCabinCentre + Vector3{0, -0.2f, 0}, {}, Vector3::One(), 1);

@@ -6,8 +6,8 @@
 
 #include "content/art/FigureArt.h"
 #include "content/art/Palette.h"
-#include "content/templates/Templates.h"
 #include "content/audio/GameAudio.h"
+#include "content/templates/Templates.h"
 #include "eng/audio/AudioClip.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/core/Engine.h"
@@ -16,11 +16,11 @@
 #include "eng/physics/CapsuleCollider.h"
 #include "eng/physics/Rigidbody.h"
 #include "eng/render/MeshRenderer.h"
+#include "game/characters/PlayerControl.h"
+#include "game/level/TrackProps.h"
 #include "game/props/CraneProp.h"
 #include "game/props/LiftBackTruckProp.h"
-#include "game/characters/PlayerControl.h"
 #include "game/props/TruckProp.h"
-#include "game/level/TrackProps.h"
 
 namespace content {
 namespace {
@@ -48,7 +48,8 @@ Mesh CrateMesh(float size) {
     }
   // A diagonal brace on the two faces the course sees.
   for (float z : {-1.f, 1.f})
-    m.Append(Mesh::Box({size * 1.2f, e * 0.8f, e * 0.5f}), Vector3{0, h, z * h}, Quaternion::Euler(0, 0, 45), Vector3::One(), 1);
+    m.Append(Mesh::Box({size * 1.2f, e * 0.8f, e * 0.5f}), Vector3{0, h, z * h}, Quaternion::Euler(0, 0, 45),
+             Vector3::One(), 1);
   return m;
 }
 std::vector<eng::Material> CrateMaterials() { return {eng::Material(kWood), eng::Material(kWoodDark)}; }
@@ -178,7 +179,8 @@ GameObject& MakeLiftBackTruck(eng::Engine& engine) {
   GameObject& root = NewRoot(engine, kLiftBackTruckPropId, true);
   auto& lift = root.AddComponent<game::LiftBackTruckProp>();
 
-  Paint(CrashBlock(root.transform(), "Cab", {-6.5f, 0, 0}, {1.9f, 2.4f, 2.4f}), {1.9f, 2.4f, 2.4f}, Shiny(kTipperYellow, 0.6f));
+  Paint(CrashBlock(root.transform(), "Cab", {-6.5f, 0, 0}, {1.9f, 2.4f, 2.4f}), {1.9f, 2.4f, 2.4f},
+        Shiny(kTipperYellow, 0.6f));
   Paint(CrashBlock(root.transform(), "Chassis", {-3.4f, 0, 0}, {4.2f, 1.0f, 2.2f}), {4.2f, 1.0f, 2.2f},
         eng::Material(kSteelDark));
 
@@ -186,9 +188,12 @@ GameObject& MakeLiftBackTruck(eng::Engine& engine) {
   carrier.transform().SetLocalPosition({-1.2f, 1.2f, 0});
   const eng::Material bedPaint = Shiny(kShirtOrange, 0.3f);
   Paint(CrashBlock(carrier.transform(), "Bed", {-2.1f, 0, 0}, {4.2f, 0.2f, 2.3f}), {4.2f, 0.2f, 2.3f}, bedPaint);
-  Paint(CrashBlock(carrier.transform(), "FrontWall", {-4.1f, 0.2f, 0}, {0.2f, 1.2f, 2.3f}), {0.2f, 1.2f, 2.3f}, bedPaint);
-  Paint(CrashBlock(carrier.transform(), "RailLeft", {-2.1f, 0.2f, -1.1f}, {4.2f, 0.6f, 0.1f}), {4.2f, 0.6f, 0.1f}, bedPaint);
-  Paint(CrashBlock(carrier.transform(), "RailRight", {-2.1f, 0.2f, 1.1f}, {4.2f, 0.6f, 0.1f}), {4.2f, 0.6f, 0.1f}, bedPaint);
+  Paint(CrashBlock(carrier.transform(), "FrontWall", {-4.1f, 0.2f, 0}, {0.2f, 1.2f, 2.3f}), {0.2f, 1.2f, 2.3f},
+        bedPaint);
+  Paint(CrashBlock(carrier.transform(), "RailLeft", {-2.1f, 0.2f, -1.1f}, {4.2f, 0.6f, 0.1f}), {4.2f, 0.6f, 0.1f},
+        bedPaint);
+  Paint(CrashBlock(carrier.transform(), "RailRight", {-2.1f, 0.2f, 1.1f}, {4.2f, 0.6f, 0.1f}), {4.2f, 0.6f, 0.1f},
+        bedPaint);
 
   // The load: crates two deep and three across, resting on the bed.
   int n = 0;
@@ -224,11 +229,12 @@ GameObject& MakeCrane(eng::Engine& engine) {
     // A lattice look: four yellow corner posts with braces, a cab near the top.
     Mesh m;
     for (float x : {-0.42f, 0.42f})
-      for (float z : {-0.42f, 0.42f}) m.Append(Mesh::Box({0.14f, 9, 0.14f}), Vector3{x, 4.5f, z}, {}, Vector3::One(), 0);
+      for (float z : {-0.42f, 0.42f})
+        m.Append(Mesh::Box({0.14f, 9, 0.14f}), Vector3{x, 4.5f, z}, {}, Vector3::One(), 0);
     for (int i = 0; i < 9; ++i)
       for (float z : {-0.42f, 0.42f})
-        m.Append(Mesh::Box({1.1f, 0.08f, 0.08f}), Vector3{0, 0.5f + static_cast<float>(i), z}, Quaternion::Euler(0, 0, 40),
-                 Vector3::One(), 0);
+        m.Append(Mesh::Box({1.1f, 0.08f, 0.08f}), Vector3{0, 0.5f + static_cast<float>(i), z},
+                 Quaternion::Euler(0, 0, 40), Vector3::One(), 0);
     m.Append(Mesh::Box({1.4f, 1.0f, 1.4f}), Vector3{0.2f, 8.3f, 0}, {}, Vector3::One(), 1);
     m.Append(Mesh::Box({1.6f, 0.4f, 1.6f}), Vector3{0, 0.2f, 0}, {}, Vector3::One(), 2);
     art::AddRenderer(tower, std::move(m), {Shiny(kCraneYellow, 0.4f), Shiny(kGlass, 0.8f), eng::Material(kSteelDark)});

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "content/art/FigureArt.h"
-#include "content/audio/GameAudio.h"
 #include "content/art/Palette.h"
+#include "content/audio/GameAudio.h"
 #include "content/templates/RagdollLimbs.h"
 #include "content/templates/Templates.h"
 #include "eng/animation/Animator.h"
@@ -19,8 +19,8 @@
 #include "eng/physics/CharacterJoint.h"
 #include "eng/physics/Rigidbody.h"
 #include "eng/physics/SphereCollider.h"
-#include "game/characters/CharacterPose.h"
 #include "game/audio/Footsteps.h"
+#include "game/characters/CharacterPose.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
@@ -49,19 +49,38 @@ constexpr float kLiftEnd = 1.58f;
 std::shared_ptr<const eng::AnimatorController> PlayerController() {
   static const std::shared_ptr<const eng::AnimatorController> controller =
       eng::AnimatorControllerBuilder("Player")
-          .Float("Forward").Float("Turn").Bool("Crouch").Bool("OnGround", true).Float("Jump").Float("JumpLeg")
+          .Float("Forward")
+          .Float("Turn")
+          .Bool("Crouch")
+          .Bool("OnGround", true)
+          .Float("Jump")
+          .Float("JumpLeg")
           .Trigger(game::PlayerControl::kLiftGirlTrigger)
           .Layer("Base Layer")
-            .State(game::PlayerControl::kLocomotionState).Clip("Locomotion", 0.8f).RootMotion(kRunSpeed, "Forward")
-            .State("Airborne").Clip("Airborne", 0.6f)
-            .State("Lift").Clip("LiftGirl", kLiftClipLength, false)
-              .Event(kLiftHandsClose, "PickGirlTrigger").Event(kLiftEnd, "PickGirlComplete")
-            .Transition(game::PlayerControl::kLocomotionState, "Airborne").WhenNot("OnGround").Blend(0.1f)
-            .Transition("Airborne", game::PlayerControl::kLocomotionState).When("OnGround").Blend(0.1f)
-            .TransitionFromAny("Lift").When(game::PlayerControl::kLiftGirlTrigger).Blend(0.1f)
-            .Transition("Lift", game::PlayerControl::kLocomotionState).ExitTime(1).Blend(0.2f)
+          .State(game::PlayerControl::kLocomotionState)
+          .Clip("Locomotion", 0.8f)
+          .RootMotion(kRunSpeed, "Forward")
+          .State("Airborne")
+          .Clip("Airborne", 0.6f)
+          .State("Lift")
+          .Clip("LiftGirl", kLiftClipLength, false)
+          .Event(kLiftHandsClose, "PickGirlTrigger")
+          .Event(kLiftEnd, "PickGirlComplete")
+          .Transition(game::PlayerControl::kLocomotionState, "Airborne")
+          .WhenNot("OnGround")
+          .Blend(0.1f)
+          .Transition("Airborne", game::PlayerControl::kLocomotionState)
+          .When("OnGround")
+          .Blend(0.1f)
+          .TransitionFromAny("Lift")
+          .When(game::PlayerControl::kLiftGirlTrigger)
+          .Blend(0.1f)
+          .Transition("Lift", game::PlayerControl::kLocomotionState)
+          .ExitTime(1)
+          .Blend(0.2f)
           .Layer("Carry", 0)
-            .State("CarryPose").Clip("CarryPose", 1.f)
+          .State("CarryPose")
+          .Clip("CarryPose", 1.f)
           .Build();
   return controller;
 }
@@ -76,7 +95,8 @@ Limb BoxLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, en
 }
 
 // A limb hanging from its joint: the capsule runs down from the limb's origin.
-Limb CapsuleLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float length, float radius, float mass) {
+Limb CapsuleLimb(eng::Transform& parent, const char* name, eng::Vector3 localPos, float length, float radius,
+                 float mass) {
   Limb l = MakeLimb(parent, name, localPos, mass);
   auto& cap = l.go->AddComponent<eng::CapsuleCollider>();
   cap.SetRadius(radius);
@@ -110,7 +130,7 @@ void AddLook(const Limb& hips, const Limb& spine, const Limb& head, const Limb& 
   art::AddVisual(spine.go->transform(), "JacketStripe", eng::Mesh::Box({0.06f, 0.3f, 0.02f}), {eng::Material(kWhite)},
                  {0, -0.02f, 0.135f});
   static constexpr art::HairStyle kStyles[kPlayerHairVariants] = {art::HairStyle::Short, art::HairStyle::Spiky,
-                                                                   art::HairStyle::Bob};
+                                                                  art::HairStyle::Bob};
   static constexpr eng::Color kColors[kPlayerHairVariants] = {kHairBrown, kHairBlack, kHairBlond};
   for (int i = 0; i < kPlayerHairVariants; ++i) {
     eng::GameObject& h = *hair[static_cast<size_t>(i)].get();

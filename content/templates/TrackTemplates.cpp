@@ -30,7 +30,6 @@ constexpr float kRailWidth = 0.4f;
 constexpr float kRailHeight = 1.2f;
 constexpr float kHalf = kTrackWidth * 0.5f + kRailWidth;  // the outer face of a straight piece's rails
 
-
 // The same sequence for a piece every run: its dressing is part of the template.
 class Dice {
  public:
@@ -106,7 +105,8 @@ Mesh KerbMesh(Vector3 size, bool alongZ) {
 Solid RailAlong(float x0, float x1, float z0, float z1, float height = kRailHeight) {
   const float dx = x1 - x0, dz = z1 - z0;
   const float len = std::sqrt(dx * dx + dz * dz) + (dx != 0 ? kRailWidth : 0.f);
-  return {{(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f}, {kRailWidth, height, len},
+  return {{(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f},
+          {kRailWidth, height, len},
           std::atan2(dx, dz) * eng::kRad2Deg};
 }
 
@@ -126,8 +126,22 @@ struct Edges {
 // ---- the roadside ---------------------------------------------------------------------------
 
 // Parts of the roadside mesh, drawn with Dressing's materials.
-enum Part { kVergePart, kWallPart, kWallDarkPart, kWindowPart, kPolePart, kLampPart, kGreenPart, kTrunkPart,
-            kWaterPart, kAccentA, kAccentB, kAccentC, kGlowPart, kPartCount };
+enum Part {
+  kVergePart,
+  kWallPart,
+  kWallDarkPart,
+  kWindowPart,
+  kPolePart,
+  kLampPart,
+  kGreenPart,
+  kTrunkPart,
+  kWaterPart,
+  kAccentA,
+  kAccentB,
+  kAccentC,
+  kGlowPart,
+  kPartCount
+};
 
 std::vector<Material> DressingMaterials(const Place& place) {
   using namespace palette;
@@ -208,7 +222,8 @@ void DressSide(Mesh& m, const Place& place, const Edges& e, float side, Dice& di
     case Dressing::Harbour:
       if (side < 0) {
         // The quay's edge, bollards, and the water beyond.
-        for (float z = 2.5f; z < len; z += 5) m.Append(Mesh::Cylinder(0.25f, 0.7f, 10), {edge(z) - 3.2f, 0.45f, z}, {}, Vector3::One(), kPolePart);
+        for (float z = 2.5f; z < len; z += 5)
+          m.Append(Mesh::Cylinder(0.25f, 0.7f, 10), {edge(z) - 3.2f, 0.45f, z}, {}, Vector3::One(), kPolePart);
         Put(m, kWaterPart, {edge(len * 0.5f) - verge - 30, -1.0f, len * 0.5f}, {60, 0.2f, len + 0.02f});
         Put(m, kWallDarkPart, {edge(len * 0.5f) - verge - 0.15f, -0.6f, len * 0.5f}, {0.3f, 1.0f, len + 0.02f}, yaw);
       } else {
@@ -216,7 +231,8 @@ void DressSide(Mesh& m, const Place& place, const Edges& e, float side, Dice& di
           const float x = edge(z + 3) + side * (verge + 2.0f);
           const Part colour = static_cast<Part>(kAccentA + dice.Pick(3));
           Put(m, colour, {x, 1.2f, z + 3}, {2.4f, 2.6f, 6.f}, yaw);
-          if (dice.Next() < 0.6f) Put(m, static_cast<Part>(kAccentA + dice.Pick(3)), {x, 3.8f, z + 3}, {2.4f, 2.6f, 6.f}, yaw);
+          if (dice.Next() < 0.6f)
+            Put(m, static_cast<Part>(kAccentA + dice.Pick(3)), {x, 3.8f, z + 3}, {2.4f, 2.6f, 6.f}, yaw);
           Put(m, colour, {x + side * 2.6f, 1.2f, z + 3}, {2.4f, 2.6f, 6.f}, yaw);
         }
       }
@@ -225,11 +241,13 @@ void DressSide(Mesh& m, const Place& place, const Edges& e, float side, Dice& di
       break;
     case Dressing::Park:
       // A low hedge along the rails, trees and flower beds beyond, a bench now and then.
-      for (float z = 0; z < len; z += 2.f) Put(m, kGreenPart, {edge(z + 1) + side * 0.5f, 0.2f, z + 1}, {0.8f, 0.8f, 2.02f}, yaw);
-      for (float z = dice.Range(1, 4); z < len; z += dice.Range(4, 7)) Tree(m, dice, {edge(z) + side * dice.Range(3, 9), 0, z});
+      for (float z = 0; z < len; z += 2.f)
+        Put(m, kGreenPart, {edge(z + 1) + side * 0.5f, 0.2f, z + 1}, {0.8f, 0.8f, 2.02f}, yaw);
+      for (float z = dice.Range(1, 4); z < len; z += dice.Range(4, 7))
+        Tree(m, dice, {edge(z) + side * dice.Range(3, 9), 0, z});
       for (float z = dice.Range(2, 5); z < len; z += dice.Range(5, 8))
-        m.Append(Mesh::Sphere(0.45f, 8, 6), {edge(z) + side * dice.Range(1.6f, 2.6f), 0.05f, z}, {}, Vector3{1, 0.6f, 1},
-                 static_cast<Part>(kAccentA + dice.Pick(3)));
+        m.Append(Mesh::Sphere(0.45f, 8, 6), {edge(z) + side * dice.Range(1.6f, 2.6f), 0.05f, z}, {},
+                 Vector3{1, 0.6f, 1}, static_cast<Part>(kAccentA + dice.Pick(3)));
       if (len >= 20) {
         const float z = dice.Range(6, 14);
         Put(m, kTrunkPart, {edge(z) + side * 1.6f, 0.45f, z}, {0.5f, 0.1f, 1.8f}, yaw);
@@ -250,22 +268,27 @@ void AddLaneLines(eng::GameObject& root, const Place& place, const ShapePlan& pl
   auto middle = [&](float z) { return (e.Left(z) + e.Right(z)) * 0.5f; };
   // Edge lines, one segment a metre or two so they follow a shift; dashes between lanes.
   for (float z = 0; z < len - 0.01f; z += 2.f)
-    for (float x : {-inner, inner}) lines.Append(Mesh::Box({0.15f, 0.02f, 2.f * slant}), Vector3{middle(z + 1) + x, 0.01f, z + 1}, Quaternion::Euler(0, yaw, 0));
+    for (float x : {-inner, inner})
+      lines.Append(Mesh::Box({0.15f, 0.02f, 2.f * slant}), Vector3{middle(z + 1) + x, 0.01f, z + 1},
+                   Quaternion::Euler(0, yaw, 0));
   if (!plan.narrow && plan.halfWidth <= 6.f) {
     for (float x : {-kTrackWidth / 6, kTrackWidth / 6})
       for (float z = 1.f; z + 1.5f <= len; z += 3.f)
-        lines.Append(Mesh::Box({0.12f, 0.02f, 1.5f * slant}), Vector3{middle(z + 0.75f) + x, 0.01f, z + 0.75f}, Quaternion::Euler(0, yaw, 0));
+        lines.Append(Mesh::Box({0.12f, 0.02f, 1.5f * slant}), Vector3{middle(z + 0.75f) + x, 0.01f, z + 0.75f},
+                     Quaternion::Euler(0, yaw, 0));
   }
   if (plan.pad) {
     // The helicopter's pad: a ring with an H, where the end piece's helicopter stands.
     const Vector3 c{0, 0.012f, kPadZ};
     lines.Append(Mesh::Cylinder(3.2f, 0.02f, 24), c, {}, Vector3::One(), 1);
     lines.Append(Mesh::Cylinder(2.7f, 0.024f, 24), c + Vector3{0, 0.002f, 0}, {}, Vector3::One(), 2);
-    for (float x : {-0.8f, 0.8f}) lines.Append(Mesh::Box({0.35f, 0.03f, 2.4f}), c + Vector3{x, 0.004f, 0}, {}, Vector3::One(), 1);
+    for (float x : {-0.8f, 0.8f})
+      lines.Append(Mesh::Box({0.35f, 0.03f, 2.4f}), c + Vector3{x, 0.004f, 0}, {}, Vector3::One(), 1);
     lines.Append(Mesh::Box({1.6f, 0.03f, 0.35f}), c + Vector3{0, 0.004f, 0}, {}, Vector3::One(), 1);
   }
-  eng::GameObject& go = art::AddVisual(root.transform(), "LaneMarkings", std::move(lines),
-                                       {palette::Unlit(place.roadLines), palette::Unlit(palette::kPadYellow), palette::Unlit(place.road)});
+  eng::GameObject& go = art::AddVisual(
+      root.transform(), "LaneMarkings", std::move(lines),
+      {palette::Unlit(place.roadLines), palette::Unlit(palette::kPadYellow), palette::Unlit(place.road)});
   go.GetComponent<eng::MeshRenderer>()->SetCastShadows(false);
 }
 
@@ -290,14 +313,17 @@ eng::GameObject& MakePiece(eng::Engine& engine, const Place& place, Shape shape,
   // its rails keep runners out of). A bridge's floor is its deck alone.
   const float floorHalf = bridge ? hw + kRailWidth : (plan.narrow ? kHalf : (floorRight - floorLeft) * 0.5f);
   const float floorMid = bridge || plan.narrow ? 0.f : (floorRight + floorLeft) * 0.5f;
-  eng::GameObject& road = AddBox(root, "Road", {{floorMid, -0.5f, len / 2}, {floorHalf * 2, 1, plan.shift == 0 ? len : 2.f}});
+  eng::GameObject& road =
+      AddBox(root, "Road", {{floorMid, -0.5f, len / 2}, {floorHalf * 2, 1, plan.shift == 0 ? len : 2.f}});
   if (plan.shift == 0) {
-    art::AddRenderer(road, Mesh::Box({floorHalf * 2, 1, len}), {Material(bridge ? palette::kWood : place.road)}).SetCastShadows(false);
+    art::AddRenderer(road, Mesh::Box({floorHalf * 2, 1, len}), {Material(bridge ? palette::kWood : place.road)})
+        .SetCastShadows(false);
   } else {
     // A shift's floor is a run of slices 2 m long, each as wide as the road between the turned
     // rails over its length, so no floor reaches past the rails; the road is drawn on their tops.
     road.transform().SetLocalPosition({(edges.Left(1) + edges.Right(1)) * 0.5f, -0.5f, 1.f});
-    road.GetComponent<eng::BoxCollider>()->SetSize({std::max(edges.Right(2), edges.Right(0)) - std::min(edges.Left(0), edges.Left(2)), 1, 2.f});
+    road.GetComponent<eng::BoxCollider>()->SetSize(
+        {std::max(edges.Right(2), edges.Right(0)) - std::min(edges.Left(0), edges.Left(2)), 1, 2.f});
     for (float z = 2; z < len - 0.01f; z += 2) {
       const float l = std::min(edges.Left(z), edges.Left(z + 2)), r = std::max(edges.Right(z), edges.Right(z + 2));
       AddBox(root, "RoadSlice", {{(l + r) * 0.5f, -0.5f, z + 1}, {r - l, 1, 2.f}});
@@ -305,8 +331,10 @@ eng::GameObject& MakePiece(eng::Engine& engine, const Place& place, Shape shape,
     Mesh top;
     const Vector3 up = Vector3::Up();
     const Vector3 o = road.transform().localPosition();
-    const uint32_t a = top.AddVertex(Vector3{edges.left0, 0.5f, 0} - Vector3{o.x, 0, o.z}, up), b = top.AddVertex(Vector3{edges.right0, 0.5f, 0} - Vector3{o.x, 0, o.z}, up);
-    const uint32_t c = top.AddVertex(Vector3{edges.right1, 0.5f, len} - Vector3{o.x, 0, o.z}, up), d = top.AddVertex(Vector3{edges.left1, 0.5f, len} - Vector3{o.x, 0, o.z}, up);
+    const uint32_t a = top.AddVertex(Vector3{edges.left0, 0.5f, 0} - Vector3{o.x, 0, o.z}, up),
+                   b = top.AddVertex(Vector3{edges.right0, 0.5f, 0} - Vector3{o.x, 0, o.z}, up);
+    const uint32_t c = top.AddVertex(Vector3{edges.right1, 0.5f, len} - Vector3{o.x, 0, o.z}, up),
+                   d = top.AddVertex(Vector3{edges.left1, 0.5f, len} - Vector3{o.x, 0, o.z}, up);
     top.AddTriangle(a, d, c);
     top.AddTriangle(a, c, b);
     art::AddRenderer(road, std::move(top), {Material(place.road)}).SetCastShadows(false);
@@ -350,7 +378,8 @@ eng::GameObject& MakePiece(eng::Engine& engine, const Place& place, Shape shape,
     Put(m, kWallPart, {}, s.size);
     for (float y = -1.0f; y < 2.6f; y += 2.6f)
       for (float z = -len / 2 + 1; z + 1 < len / 2; z += 2.2f)
-        Put(m, kWindowPart, {s.centre.x > 0 ? -s.size.x / 2 - 0.02f : s.size.x / 2 + 0.02f, y, z + 0.5f}, {0.08f, 1.2f, 1.0f});
+        Put(m, kWindowPart, {s.centre.x > 0 ? -s.size.x / 2 - 0.02f : s.size.x / 2 + 0.02f, y, z + 0.5f},
+            {0.08f, 1.2f, 1.0f});
     art::AddRenderer(wall, std::move(m), dressing);
   }
   if (plan.island) {
@@ -376,7 +405,8 @@ eng::GameObject& MakePiece(eng::Engine& engine, const Place& place, Shape shape,
   Dice dice(id);
   if (bridge) {
     Put(side, kWaterPart, {0, -1.0f, len / 2}, {120, 0.2f, len + 0.02f});
-    for (float s : {-1.f, 1.f}) Put(side, kWallDarkPart, {s * (hw + kRailWidth + 0.2f), -0.6f, len / 2}, {0.4f, 1.0f, len});
+    for (float s : {-1.f, 1.f})
+      Put(side, kWallDarkPart, {s * (hw + kRailWidth + 0.2f), -0.6f, len / 2}, {0.4f, 1.0f, len});
   }
   if (!(plan.narrow && !bridge)) {
     DressSide(side, place, edges, -1, dice, bridge);
@@ -395,14 +425,18 @@ eng::GameObject& MakePiece(eng::Engine& engine, const Place& place, Shape shape,
     Put(ground, kVergePart, {(groundLeft + 60) * 0.5f, -0.3f, len / 2}, {60 - groundLeft, 0.2f, len + 0.02f});
   }
   if (!ground.positions().empty())
-    art::AddVisual(root.transform(), "Ground", std::move(ground), groundMaterials).GetComponent<eng::MeshRenderer>()->SetCastShadows(false);
+    art::AddVisual(root.transform(), "Ground", std::move(ground), groundMaterials)
+        .GetComponent<eng::MeshRenderer>()
+        ->SetCastShadows(false);
   art::AddVisual(root.transform(), "Roadside", std::move(side), dressing);
   return root;
 }
 
 }  // namespace
 
-std::string TrackPieceId(const Place& place, std::string_view shape) { return std::string(place.name) + std::string(shape); }
+std::string TrackPieceId(const Place& place, std::string_view shape) {
+  return std::string(place.name) + std::string(shape);
+}
 
 std::vector<eng::GameObject*> MakeTrackTemplates(eng::Engine& engine) {
   std::vector<eng::GameObject*> out;

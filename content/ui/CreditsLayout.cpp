@@ -24,8 +24,10 @@ game::CreditsScreen& BuildCreditsScreen(eng::Transform& uiRoot) {
     const char* role;
     const char* who;
   };
-  const Line lines[] = {{"GAME DESIGN", "Velmor Games"}, {"PROGRAMMING", "Velmor Games"},
-                        {"ART & ANIMATION", "Velmor Games"}, {"MUSIC & SOUND", "Velmor Games"}};
+  const Line lines[] = {{"GAME DESIGN", "Velmor Games"},
+                        {"PROGRAMMING", "Velmor Games"},
+                        {"ART & ANIMATION", "Velmor Games"},
+                        {"MUSIC & SOUND", "Velmor Games"}};
   float y = 460;
   for (const Line& l : lines) {
     Label(std::string("Role ") + l.role, c, {kCenter, {0, y + 26}, {700, 60}}, l.role, 40, kSkyDeep);

@@ -36,15 +36,16 @@ eng::GameObject& PromoPanel(eng::Transform& content, game::CrossPromotion& promo
   eng::Transform& c = card.transform();
   Panel("PromoCardPanel", c, {kCenter, {0, 0}, {820, 1260}}, kCream, 70, true);
   Panel("PromoFrame", c, {kCenter, {0, 300}, {700, 520}}, kNavy, 40);
-  eng::RawImage& picture = Element("PromoPicture", c, {kCenter, {0, 300}, {660, 480}}).gameObject().AddComponent<eng::RawImage>();
+  eng::RawImage& picture =
+      Element("PromoPicture", c, {kCenter, {0, 300}, {660, 480}}).gameObject().AddComponent<eng::RawImage>();
   // Stripes until the picture arrives; the picture is drawn untinted.
   picture.SetTexture(Stripes({0.80f, 0.86f, 1, 1}, {0.90f, 0.93f, 1, 1}));
   picture.SetColor(kWhite);
   picture.SetRaycastTarget(false);
   eng::Text& title = Label("PromoTitle", c, {kCenter, {0, -30}, {740, 110}}, "VELMOR GAMES", 72, kInk);
-  eng::Text& desc = Label("PromoDescription", c, {kCenter, {0, -170}, {720, 160}},
-                          "More fast, funny games from the makers of Brackwin.", 46, kInk,
-                          eng::TextAnchor::MiddleCenter, false);
+  eng::Text& desc =
+      Label("PromoDescription", c, {kCenter, {0, -170}, {720, 160}},
+            "More fast, funny games from the makers of Brackwin.", 46, kInk, eng::TextAnchor::MiddleCenter, false);
   const Icon play = Icon::Play, back = Icon::Back;
   eng::Button& playNow = RaisedButton("PlayNow", c, {kCenter, {0, -370}, {600, 170}}, kGreen, "PLAY NOW", 72, &play);
   eng::Button& close = RaisedButton("Back", c, {kCenter, {0, -540}, {420, 130}}, kOrange, "BACK", 60, &back);
@@ -92,7 +93,8 @@ game::CrossPromotionScreen& BuildCrossPromotionScreen(eng::Transform& uiRoot) {
   own.push_back(&RaisedButton("Exit", c, {kCenter, {170, -520}, {320, 150}}, kRed, "EXIT", 64, &cross));
   for (eng::Button* b : own) screen.WireButton(*b);
 
-  OnClick(tile, eng::Ref<game::CrossPromotion>(promo), [](game::CrossPromotion& p, eng::GameObject&) { p.ShowCrossPromo(); });
+  OnClick(tile, eng::Ref<game::CrossPromotion>(promo),
+          [](game::CrossPromotion& p, eng::GameObject&) { p.ShowCrossPromo(); });
   // Last, so the panel lies over the whole screen while it shows.
   PromoPanel(content, promo);
 

@@ -19,7 +19,8 @@ Card MakeCard(eng::Transform& parent, const std::string& prefix, eng::Color acce
   eng::RectTransform& root = Element(prefix + "Panel", parent, {kCenter, {0, 0}, {900, 900}});
   eng::Transform& r = root.transform();
   Panel(prefix + "Card", r, {kCenter, {0, -20}, {860, 800}}, kCream, 70, true);
-  eng::Text& line = Label(prefix + "Text", r, {kCenter, {0, -200}, {760, 140}}, text, 54, kInk, eng::TextAnchor::MiddleCenter, false);
+  eng::Text& line =
+      Label(prefix + "Text", r, {kCenter, {0, -200}, {760, 140}}, text, 54, kInk, eng::TextAnchor::MiddleCenter, false);
   eng::RectTransform& banner = Element(prefix + "Banner", r, {kCenter, {0, 380}, {800, 180}});
   Panel("Ribbon", banner.transform(), {kCenter, {0, 0}, {780, 160}}, accent, 60);
   Label("Title", banner.transform(), {kCenter, {0, 4}, {720, 130}}, title, 84, kWhite);

@@ -13,11 +13,12 @@ using namespace palette;
 
 game::LevelUpScreen::UpgradeRow UpgradeRow(eng::Transform& parent, int upgrade, float y) {
   const std::string n = std::to_string(upgrade);
-  eng::Image& face = Art("UpgradeRow" + n, parent, {kCenter, {0, y}, {740, 130}}, FramedBox({740, 130}, 40, 8),
-                         {0.90f, 0.93f, 1, 1});
+  eng::Image& face =
+      Art("UpgradeRow" + n, parent, {kCenter, {0, y}, {740, 130}}, FramedBox({740, 130}, 40, 8), {0.90f, 0.93f, 1, 1});
   eng::Transform& t = face.transform();
   Label("Caption", t, {kCenter, {-230, 20}, {240, 60}}, "UPGRADE " + n, 40, kInk, eng::TextAnchor::MiddleLeft);
-  eng::Text& level = Label("Level", t, {kCenter, {-230, -28}, {240, 50}}, "LV 1", 36, kSkyDeep, eng::TextAnchor::MiddleLeft);
+  eng::Text& level =
+      Label("Level", t, {kCenter, {-230, -28}, {240, 50}}, "LV 1", 36, kSkyDeep, eng::TextAnchor::MiddleLeft);
   eng::Text& price = Label("Price", t, {kCenter, {40, 4}, {220, 80}}, "0", 52, kInk);
   eng::Button& buy = RaisedButton("Upgrade" + n, t, {kCenter, {250, 4}, {190, 100}}, kGreen, "BUY", 46);
   buy.gameObject().SetActive(false);
@@ -54,7 +55,8 @@ game::LevelUpScreen& BuildLevelUpScreen(eng::Transform& uiRoot) {
   RaisedButton(game::LevelUpScreen::kClaim, c, {kCenter, {0, 0}, {440, 140}}, kOrange, "CLAIM", 64);
 
   Label("BalanceCaption", c, {kCenter, {-100, -130}, {240, 70}}, "CREDITS", 44, kSkyDeep, eng::TextAnchor::MiddleRight);
-  eng::Text& balance = Label("Balance", c, {kCenter, {180, -130}, {280, 80}}, "0", 60, kInk, eng::TextAnchor::MiddleLeft);
+  eng::Text& balance =
+      Label("Balance", c, {kCenter, {180, -130}, {280, 80}}, "0", 60, kInk, eng::TextAnchor::MiddleLeft);
 
   for (int i = 0; i < 3; ++i)
     levelUp.upgradeRows[static_cast<size_t>(i)] = UpgradeRow(c, i + 1, -270 - 150 * static_cast<float>(i));

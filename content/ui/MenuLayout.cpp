@@ -39,8 +39,8 @@ game::MenuScreen& BuildMenuScreen(eng::Transform& uiRoot) {
   fieldFace.SetRaycastTarget(true);
   eng::InputField& field = fieldFace.gameObject().AddComponent<eng::InputField>();
   field.SetContentType(eng::InputContentType::IntegerNumber);
-  eng::Text& placeholder = Label("Placeholder", fieldFace.transform(), {kCenter, {0, 0}, {220, 90}}, "1-12", 50,
-                                 {0.62f, 0.65f, 0.74f, 1});
+  eng::Text& placeholder =
+      Label("Placeholder", fieldFace.transform(), {kCenter, {0, 0}, {220, 90}}, "1-12", 50, {0.62f, 0.65f, 0.74f, 1});
   eng::Text& typed = Label("Text", fieldFace.transform(), {kCenter, {0, 0}, {220, 90}}, "", 60, kInk);
   field.SetPlaceholder(&placeholder);
   field.SetTextComponent(&typed);

@@ -26,7 +26,8 @@ eng::Slider& Switch(eng::Transform& parent, const Place& at) {
   fillImage.SetColor(kGreen);
   fillImage.SetRaycastTarget(false);
   // The knob travels between the two rounded ends, not past them.
-  eng::RectTransform& handleArea = Element("Handle Slide Area", t, {kCenter, {0, 0}, {at.size.x - at.size.y, at.size.y}});
+  eng::RectTransform& handleArea =
+      Element("Handle Slide Area", t, {kCenter, {0, 0}, {at.size.x - at.size.y, at.size.y}});
   const float knob = at.size.y - 12;
   eng::Image& handle = Art("Handle", handleArea.transform(), {kCenter, {0, 0}, {knob, knob}}, Disc(knob), kWhite);
   handle.SetRaycastTarget(true);
@@ -46,7 +47,8 @@ eng::Slider& Switch(eng::Transform& parent, const Place& at) {
 // A row named `name` that flips its switch when tapped anywhere off the switch itself.
 eng::Slider& SwitchRow(const std::string& name, eng::Transform& parent, float y, const std::string& caption,
                        eng::Button*& row) {
-  eng::Image& face = Art(name, parent, {kCenter, {0, y}, {740, 150}}, FramedBox({740, 150}, 45, 10), {0.90f, 0.93f, 1, 1});
+  eng::Image& face =
+      Art(name, parent, {kCenter, {0, y}, {740, 150}}, FramedBox({740, 150}, 45, 10), {0.90f, 0.93f, 1, 1});
   face.SetRaycastTarget(true);
   eng::Transform& t = face.transform();
   Label("Caption", t, {kCenter, {-120, 4}, {440, 100}}, caption, 64, kInk, eng::TextAnchor::MiddleLeft);

@@ -43,7 +43,8 @@ void PointingHand(eng::Transform& content) {
   eng::RectTransform& root = Stretched("Hand", content);
   eng::RectTransform& holder = Stretched("HandContent", root.transform());
   constexpr float kSize = 170;
-  eng::Image& hand = Art("HandImage", holder.transform(), {kCenter, {0, 0}, {kSize, kSize}, {0.22f, 0.86f}}, Hand(kSize, false));
+  eng::Image& hand =
+      Art("HandImage", holder.transform(), {kCenter, {0, 0}, {kSize, kSize}, {0.22f, 0.86f}}, Hand(kSize, false));
   game::HandUIMove& move = root.gameObject().AddComponent<game::HandUIMove>();
   move.isEnabled = false;
   move.handTrans = eng::Ref<eng::RectTransform>(*hand.rectTransform());
@@ -82,8 +83,8 @@ game::TutorialScreen& BuildTutorialScreen(eng::Transform& uiRoot) {
   grab.handRect = eng::Ref<eng::RectTransform>(*star.rectTransform());
 
   // Step 3 goes by itself, or with the run's outcome.
-  game::TutorialState& run = StepCard("Tutorial3", content, kGreen, "RUN!",
-                                      "Carry her to the helicopter. Dodge the crowd and the trucks!", 4);
+  game::TutorialState& run =
+      StepCard("Tutorial3", content, kGreen, "RUN!", "Carry her to the helicopter. Dodge the crowd and the trucks!", 4);
   eng::Transform& s3 = *run.transform().GetChild(0);
   Art("HeliDisc", s3, {kCenter, {-300, 10}, {180, 180}}, Disc(180), kGreen);
   eng::Image& heli = IconImage("HeliIcon", s3, {kCenter, {-300, 14}, {120, 120}}, Icon::Helicopter, kWhite);

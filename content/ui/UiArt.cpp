@@ -56,7 +56,7 @@ Sdf Polygon(std::vector<P> v, float round = 0) {
       P e = v[j] - v[i], w = p - v[i];
       P b = w - e * std::clamp(Dot(w, e) / std::max(Dot(e, e), 1e-6f), 0.f, 1.f);
       d = std::min(d, Dot(b, b));
-      bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+      bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
       if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
     }
     return s * std::sqrt(d) - round;
@@ -86,14 +86,16 @@ class Canvas {
       : w_(w), h_(h), px_(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4, 0.f), perPixel_(perPixel) {}
 
   void Fill(const Sdf& shape, eng::Color c) {
-    Each([&](float* px, float cover) {
-      float a = c.a * cover;
-      float out = a + px[3] * (1 - a);
-      if (out <= 0) return;
-      const float col[3] = {c.r, c.g, c.b};
-      for (int k = 0; k < 3; ++k) px[k] = (col[k] * a + px[k] * px[3] * (1 - a)) / out;
-      px[3] = out;
-    }, shape);
+    Each(
+        [&](float* px, float cover) {
+          float a = c.a * cover;
+          float out = a + px[3] * (1 - a);
+          if (out <= 0) return;
+          const float col[3] = {c.r, c.g, c.b};
+          for (int k = 0; k < 3; ++k) px[k] = (col[k] * a + px[k] * px[3] * (1 - a)) / out;
+          px[3] = out;
+        },
+        shape);
   }
   void Cut(const Sdf& shape) {
     Each([](float* px, float cover) { px[3] *= 1 - cover; }, shape);
@@ -113,7 +115,9 @@ class Canvas {
   }
 
  private:
-  size_t Index(int x, int y) const { return (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4; }
+  size_t Index(int x, int y) const {
+    return (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+  }
   template <class F>
   void Each(F&& f, const Sdf& shape) {
     for (int y = 0; y < h_; ++y)
@@ -190,13 +194,11 @@ const eng::Color kWhite = eng::Color::White();
 
 Sdf Runner(float s, P o) {
   auto q = [&](float x, float y) { return P{o.x + x * s, o.y + y * s}; };
-  return Union({Circle(q(62, 82), 9 * s),
-                Segment(q(55, 66), q(45, 40), 6.5f * s),
-                Segment(q(54, 62), q(66, 52), 5 * s), Segment(q(66, 52), q(77, 60), 5 * s),
-                Segment(q(54, 62), q(41, 55), 5 * s), Segment(q(41, 55), q(33, 45), 5 * s),
-                Segment(q(45, 40), q(60, 29), 6 * s), Segment(q(60, 29), q(57, 11), 6 * s),
-                Segment(q(45, 40), q(33, 27), 6 * s), Segment(q(33, 27), q(19, 30), 6 * s),
-                Segment(q(8, 64), q(24, 64), 3 * s), Segment(q(4, 51), q(19, 51), 3 * s)});
+  return Union(
+      {Circle(q(62, 82), 9 * s), Segment(q(55, 66), q(45, 40), 6.5f * s), Segment(q(54, 62), q(66, 52), 5 * s),
+       Segment(q(66, 52), q(77, 60), 5 * s), Segment(q(54, 62), q(41, 55), 5 * s), Segment(q(41, 55), q(33, 45), 5 * s),
+       Segment(q(45, 40), q(60, 29), 6 * s), Segment(q(60, 29), q(57, 11), 6 * s), Segment(q(45, 40), q(33, 27), 6 * s),
+       Segment(q(33, 27), q(19, 30), 6 * s), Segment(q(8, 64), q(24, 64), 3 * s), Segment(q(4, 51), q(19, 51), 3 * s)});
 }
 
 Sdf IconShape(Icon icon) {
@@ -239,17 +241,15 @@ Sdf IconShape(Icon icon) {
       return Union({Segment({28, 78}, {52, 50}, 8), Segment({52, 50}, {28, 22}, 8), Segment({52, 78}, {76, 50}, 8),
                     Segment({76, 50}, {52, 22}, 8)});
     case Icon::Star: return Star({50, 48}, 46, 20, 4);
-    case Icon::Video:
-      return Union({Box({38, 50}, {28, 22}, 7), Polygon({{62, 50}, {92, 72}, {92, 28}}, 3)});
+    case Icon::Video: return Union({Box({38, 50}, {28, 22}, 7), Polygon({{62, 50}, {92, 72}, {92, 28}}, 3)});
     case Icon::Cross: return Union({Segment({27, 27}, {73, 73}, 9), Segment({27, 73}, {73, 27}, 9)});
     case Icon::Back:
       return Union({Segment({26, 50}, {78, 50}, 8), Segment({26, 50}, {50, 74}, 8), Segment({26, 50}, {50, 26}, 8)});
     case Icon::Helicopter:
       return Union({Box({42, 42}, {24, 16}, 15), Segment({60, 46}, {90, 54}, 5), Segment({89, 50}, {93, 66}, 4),
-                    Segment({12, 72}, {76, 72}, 3.5f), Segment({44, 56}, {44, 72}, 3.5f), Segment({24, 16}, {64, 16}, 3),
-                    Segment({33, 17}, {35, 28}, 3), Segment({55, 17}, {53, 28}, 3)});
-    case Icon::Flag:
-      return Union({Segment({26, 10}, {26, 90}, 4), Polygon({{28, 88}, {80, 73}, {28, 56}}, 2)});
+                    Segment({12, 72}, {76, 72}, 3.5f), Segment({44, 56}, {44, 72}, 3.5f),
+                    Segment({24, 16}, {64, 16}, 3), Segment({33, 17}, {35, 28}, 3), Segment({55, 17}, {53, 28}, 3)});
+    case Icon::Flag: return Union({Segment({26, 10}, {26, 90}, 4), Polygon({{28, 88}, {80, 73}, {28, 56}}, 2)});
   }
   return Circle({50, 50}, 40);
 }
@@ -432,11 +432,11 @@ Picture Hand(float size, bool pressed) {
     Painter p(d, d, 100);
     // The fingertip sits near (22, 86) so the picture can be placed with its pivot there.
     const float bend = pressed ? 4 : 0;
-    Sdf hand = Union({Segment({22, 84 - bend}, {30, 50}, 8.5f),           // the pointing finger
+    Sdf hand = Union({Segment({22, 84 - bend}, {30, 50}, 8.5f),  // the pointing finger
                       Segment({38, 46}, {42, 34}, 8), Segment({50, 44}, {54, 32}, 8),
-                      Segment({62, 40}, {64, 30}, 7.5f),                  // the folded fingers
-                      Segment({26, 40}, {16, 30}, 7),                     // the thumb
-                      Box({46, 22}, {22, 18}, 12)});                      // the palm and the wrist
+                      Segment({62, 40}, {64, 30}, 7.5f),  // the folded fingers
+                      Segment({26, 40}, {16, 30}, 7),     // the thumb
+                      Box({46, 22}, {22, 18}, 12)});      // the palm and the wrist
     if (pressed) {
       Sdf ring = Circle({22, 86}, 11);
       Sdf hole = Circle({22, 86}, 7.5f);

@@ -30,7 +30,8 @@ eng::RectTransform& Stretched(const std::string& name, eng::Transform& parent) {
   return rt;
 }
 
-eng::Image& Flat(const std::string& name, eng::Transform& parent, const Place& at, eng::Color color, bool catchesPointers) {
+eng::Image& Flat(const std::string& name, eng::Transform& parent, const Place& at, eng::Color color,
+                 bool catchesPointers) {
   eng::Image& img = Element(name, parent, at).gameObject().AddComponent<eng::Image>();
   img.SetColor(color);
   img.SetRaycastTarget(catchesPointers);
@@ -105,7 +106,8 @@ eng::Button& RaisedButton(const std::string& name, eng::Transform& parent, const
   return face.gameObject().AddComponent<eng::Button>();
 }
 
-eng::Button& RoundButton(const std::string& name, eng::Transform& parent, const Place& at, eng::Color color, Icon icon) {
+eng::Button& RoundButton(const std::string& name, eng::Transform& parent, const Place& at, eng::Color color,
+                         Icon icon) {
   Place shadow = at;
   shadow.pos.y -= 10;
   Art(name + " Shadow", parent, shadow, Disc(at.size.x, 0), palette::kShadow);

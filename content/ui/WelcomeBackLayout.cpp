@@ -12,7 +12,8 @@ using namespace palette;
 // A row with its caption on the left and its amount on the right; returns the amount's text.
 eng::Text& AmountRow(const std::string& name, eng::Transform& parent, float y, const std::string& caption,
                      eng::Color accent) {
-  eng::Image& row = Art(name, parent, {kCenter, {0, y}, {720, 130}}, FramedBox({720, 130}, 40, 8), {0.90f, 0.93f, 1, 1});
+  eng::Image& row =
+      Art(name, parent, {kCenter, {0, y}, {720, 130}}, FramedBox({720, 130}, 40, 8), {0.90f, 0.93f, 1, 1});
   eng::Transform& t = row.transform();
   Label("Caption", t, {kCenter, {-150, 4}, {380, 90}}, caption, 52, kInk, eng::TextAnchor::MiddleLeft);
   return Label("Amount", t, {kCenter, {190, 4}, {280, 90}}, "0", 60, accent, eng::TextAnchor::MiddleRight);

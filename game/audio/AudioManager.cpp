@@ -39,7 +39,9 @@ void AudioManager::RemapRefs(eng::RefRemap& r) {
 
 void AudioManager::OnMenuLoad() { SwitchMusic(menuBg, kMenuVolume); }
 
-void AudioManager::OnGamePlayLoad(bool isGirlPick) { SwitchMusic(isGirlPick ? gamePlayBg2 : gamePlayBg1, kGamePlayVolume); }
+void AudioManager::OnGamePlayLoad(bool isGirlPick) {
+  SwitchMusic(isGirlPick ? gamePlayBg2 : gamePlayBg1, kGamePlayVolume);
+}
 
 void AudioManager::SwitchMusic(const eng::AudioClipPtr& clip, float volume) {
   if (eng::AudioSource* bg = BgSource.get()) {

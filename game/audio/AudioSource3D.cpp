@@ -45,8 +45,7 @@ eng::AudioSource* AudioSource3D::PlayClip3DAtPoint(eng::AudioClipPtr clip, eng::
 eng::AudioSource* AudioSource3D::PlayClip3DAtPointPrefab(eng::AudioClipPtr clip, eng::Vector3 emitPos, float volume) {
   eng::GameObject* prefab = audioPrefab.get();
   if (!clip || !prefab || !prefab->GetComponentInChildren<eng::AudioSource>(true)) {
-    eng::Log::Warning("Audio: a positional one-shot needs a clip and a template with an audio source",
-                      &gameObject());
+    eng::Log::Warning("Audio: a positional one-shot needs a clip and a template with an audio source", &gameObject());
     return nullptr;
   }
   eng::GameObject& go = eng::Instantiate(*prefab, emitPos, eng::Quaternion::Identity());

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "eng/audio/AudioSource.h"
-#include "eng/core/GameObject.h"
 #include "eng/core/Engine.h"
+#include "eng/core/GameObject.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GlobalClass.h"
 

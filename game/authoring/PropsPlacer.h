@@ -24,9 +24,9 @@ class PropsPlacer : public eng::Component {
   PlacerType propPlacerType = PlacerType::Single;
   float featherRadius = 2;
   int featherPropCount = 10;
-  eng::Ref<eng::Transform> propParents;          // receives the props; the scene root when unset
-  uint32_t colliderLayer = eng::kAllLayers;       // what the designer's tool clicks on
-  eng::Ref<eng::GameObject> currentObject;       // the last single prop awaiting its aim
+  eng::Ref<eng::Transform> propParents;      // receives the props; the scene root when unset
+  uint32_t colliderLayer = eng::kAllLayers;  // what the designer's tool clicks on
+  eng::Ref<eng::GameObject> currentObject;   // the last single prop awaiting its aim
 
   void MouseDown(eng::Vector3 pos);
   void MouseUp(eng::Vector3 pos);

@@ -20,7 +20,8 @@ void RectMaker::RemapRefs(eng::RefRemap& remap) {
 }
 
 eng::GameObject& RectMaker::MakeRect() {
-  const std::string name = DimensionText(dimension.x) + "x" + DimensionText(dimension.y) + "x" + DimensionText(dimension.z);
+  const std::string name =
+      DimensionText(dimension.x) + "x" + DimensionText(dimension.y) + "x" + DimensionText(dimension.z);
   eng::GameObject& grid = parent ? eng::GameObject::Create(name, *parent) : eng::GameObject::Create(name);
   grid.SetLayer(kRectLayer);
   grid.transform().SetLocalPosition({0, 0, 0});

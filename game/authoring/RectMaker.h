@@ -16,10 +16,10 @@ class RectMaker : public eng::Component {
 
   static constexpr int kRectLayer = 10;
 
-  eng::Vector3 dimension;                 // cubes along x, y and z; a fraction adds one more
-  eng::Ref<eng::GameObject> cubePrefab;   // template of one cube
-  float cubeSize = 1;                     // spacing
-  eng::Ref<eng::Transform> parent;        // receives the grid; the scene root when unset
+  eng::Vector3 dimension;                // cubes along x, y and z; a fraction adds one more
+  eng::Ref<eng::GameObject> cubePrefab;  // template of one cube
+  float cubeSize = 1;                    // spacing
+  eng::Ref<eng::Transform> parent;       // receives the grid; the scene root when unset
 
   // The new grid object; cubes are named "i.j.k" counting from 1 along x, y and z.
   eng::GameObject& MakeRect();

@@ -23,9 +23,9 @@ struct InputAction {
   enum class Kind { Stick, Click, Key, Text, Touch, Ad, Quit };
   double time = 0;
   Kind kind = Kind::Quit;
-  float x = 0, y = 0;      // stick axes, or touch position
-  std::string name;        // button, key or input field name
-  std::string value;       // key phase, touch phase, ad answer, or typed text
+  float x = 0, y = 0;  // stick axes, or touch position
+  std::string name;    // button, key or input field name
+  std::string value;   // key phase, touch phase, ad answer, or typed text
   int line = 0;
 };
 

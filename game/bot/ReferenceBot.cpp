@@ -9,15 +9,15 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/RectTransform.h"
 #include "eng/ui/UIEventSystem.h"
+#include "game/bot/ReferenceBotPlanner.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
+#include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"
-#include "game/flow/GamePlayManager.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/ScreenBase.h"
-#include "game/bot/ReferenceBotPlanner.h"
 
 namespace game {
 namespace {

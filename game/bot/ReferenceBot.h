@@ -15,7 +15,7 @@ namespace game {
 struct BotRun {
   int levelNumber = 0;  // 1-based
   bool won = false;
-  float seconds = 0;    // game time from "Play" (or the level start) to the game-over screen
+  float seconds = 0;  // game time from "Play" (or the level start) to the game-over screen
 };
 
 class ReferenceBot : public eng::Component {

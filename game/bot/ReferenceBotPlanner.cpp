@@ -28,11 +28,11 @@ constexpr float kKerbIn = 1.8f;
 constexpr float kRailIn = 0.35f;  // his middle's nearest to a rail
 constexpr float kWallIn = 0.25f;  // and to a wall, a little less: he may already stand that close
 constexpr float kThere = 0.5f;
-constexpr float kReach = 0.45f;        // from his middle to his shoulders and arms
-constexpr float kLooseReach = 1.f;     // room left to loose parts a chaser might kick at him
+constexpr float kReach = 0.45f;         // from his middle to his shoulders and arms
+constexpr float kLooseReach = 1.f;      // room left to loose parts a chaser might kick at him
 constexpr float kStrikeMargin = 0.45f;  // keeps him out from under a load or a truck's lane
-constexpr float kForesee = 0.8f;       // a moving part is followed this far ahead, seconds
-constexpr float kLaneLook = 15.f;      // how far ahead he takes the free side of a truck's lane
+constexpr float kForesee = 0.8f;        // a moving part is followed this far ahead, seconds
+constexpr float kLaneLook = 15.f;       // how far ahead he takes the free side of a truck's lane
 constexpr float kLaneWeight = 2.f;
 
 constexpr float kCrash = 1000.f;
@@ -107,7 +107,8 @@ void Run(Rollout& r, const Situation& s, const Sight& sight, eng::Vector3 dir, f
       // A wall stops him; along it he slides.
       const eng::Vector3 was = r.p;
       auto inWall = [&](eng::Vector3 q) {
-        return std::any_of(sight.walls().begin(), sight.walls().end(), [&](const Area& w) { return w.Contains(q, kWallIn); });
+        return std::any_of(sight.walls().begin(), sight.walls().end(),
+                           [&](const Area& w) { return w.Contains(q, kWallIn); });
       };
       r.p = r.p + dir * (s.speed * step);
       if (inWall(r.p) && !inWall(was)) {
@@ -170,8 +171,8 @@ float PathLength(eng::Vector3 from, eng::Vector3 to, const eng::NavMesh* mesh) {
   return Flat(from, to);
 }
 
-// Where a truck still to drive in will sweep across the course ahead, he takes the free side early rather than finding himself beside it with the
-// chasers at his back: being far from that side costs, the more the nearer it is.
+// Where a truck still to drive in will sweep across the course ahead, he takes the free side early rather than finding
+// himself beside it with the chasers at his back: being far from that side costs, the more the nearer it is.
 float OffTheFreeLane(const Situation& s, const Sight& sight, eng::Vector3 end) {
   float cost = 0;
   for (const Area& z : sight.strikes()) {

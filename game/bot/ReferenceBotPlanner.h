@@ -17,8 +17,8 @@ namespace game::bot {
 struct Situation {
   eng::Vector3 me;
   eng::Vector3 goal;
-  float speed = 0;        // his running pace now, units per second
-  bool chased = false;    // she is in his arms: followers run at him when he comes near
+  float speed = 0;      // his running pace now, units per second
+  bool chased = false;  // she is in his arms: followers run at him when he comes near
   float now = 0;
   eng::Vector3 lastWay;   // the heading taken last frame (zero when standing)
   eng::Vector3 avoidWay;  // a heading that just led nowhere (zero: none)

@@ -11,11 +11,11 @@
 #include "eng/physics/Rigidbody.h"
 #include "eng/physics/SphereCollider.h"
 #include "game/characters/AICharacterControl.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
+#include "game/props/EscapeHelicopter.h"
 
 namespace game::bot {
 namespace {
@@ -48,7 +48,9 @@ Box3 WorldBox(const eng::Collider& c) {
     half = box->size() * 0.5f;
   } else if (auto* cap = dynamic_cast<const eng::CapsuleCollider*>(&c)) {
     const float r = cap->radius(), h = std::max(cap->height() * 0.5f, r);
-    half = cap->direction() == 0 ? eng::Vector3{h, r, r} : cap->direction() == 2 ? eng::Vector3{r, r, h} : eng::Vector3{r, h, r};
+    half = cap->direction() == 0   ? eng::Vector3{h, r, r}
+           : cap->direction() == 2 ? eng::Vector3{r, r, h}
+                                   : eng::Vector3{r, h, r};
   } else if (auto* sphere = dynamic_cast<const eng::SphereCollider*>(&c)) {
     half = eng::Vector3::One() * sphere->radius();
   }
@@ -56,7 +58,8 @@ Box3 WorldBox(const eng::Collider& c) {
   const eng::Transform& t = c.transform();
   for (float sx : {-1.f, 1.f})
     for (float sy : {-1.f, 1.f})
-      for (float sz : {-1.f, 1.f}) out.Add(t.TransformPoint(c.center() + eng::Vector3{sx * half.x, sy * half.y, sz * half.z}));
+      for (float sz : {-1.f, 1.f})
+        out.Add(t.TransformPoint(c.center() + eng::Vector3{sx * half.x, sy * half.y, sz * half.z}));
   return out;
 }
 
@@ -172,7 +175,8 @@ void Sight::LookAtProps(LevelManager& level, float dt) {
     const eng::Vector3 centre = box.Centre();
     centres[c] = centre;
     eng::Vector3 vel;
-    if (auto last = lastPartCentre_.find(c); last != lastPartCentre_.end() && dt > 0) vel = (centre - last->second) / dt;
+    if (auto last = lastPartCentre_.find(c); last != lastPartCentre_.end() && dt > 0)
+      vel = (centre - last->second) / dt;
     const bool moving = eng::Vector3{vel.x, 0, vel.z}.Magnitude() > kStill || std::fabs(vel.y) > kStill;
 
     if (box.min.y > kHeadHeight) {

@@ -18,13 +18,13 @@ namespace bot {
 struct Person {
   const void* who = nullptr;
   eng::Vector3 pos;
-  eng::Vector3 vel;    // over the ground, smoothed
-  eng::Vector3 first;  // where it stood when first seen
+  eng::Vector3 vel;     // over the ground, smoothed
+  eng::Vector3 first;   // where it stood when first seen
   bool police = false;  // the uniform shows it
   bool moved = false;   // it has left its place at some time (onlookers never do)
   bool down = false;    // it lies on the ground, after a dive
   float downSince = 0;
-  bool seen = false;    // still in the level this frame
+  bool seen = false;  // still in the level this frame
 };
 
 // The ground a crash part covers (x, z), and how it moves.

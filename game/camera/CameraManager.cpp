@@ -36,10 +36,8 @@ void CameraManager::OnStartLevel() {
 void CameraManager::MoveToTrans(const eng::Transform& trans, bool setParent) {
   isLookAtEnabled = false;
   transform().SetPositionAndRotation(trans.position(), trans.rotation());
-  if (setParent)
-    transform().SetParent(const_cast<eng::Transform*>(&trans), true);
-  else
-    ReleaseParent();
+  if (setParent) transform().SetParent(const_cast<eng::Transform*>(&trans), true);
+  else ReleaseParent();
 }
 
 void CameraManager::ResetCamera() {

@@ -245,7 +245,9 @@ eng::Routine AICharacterControl::PlayDistressSound() {
   }
 }
 
-void AICharacterControl::SetRagdoll(bool limp) { eng::SetRagdollFallen(limp, radgollColldiers, radgollBody, limbRestPoses_); }
+void AICharacterControl::SetRagdoll(bool limp) {
+  eng::SetRagdollFallen(limp, radgollColldiers, radgollBody, limbRestPoses_);
+}
 
 void AICharacterControl::MakeBodySimulated() {
   eng::Rigidbody* body = mainBody.get();
@@ -358,7 +360,8 @@ eng::Routine AICharacterControl::WinRoutine() {
 
 void AICharacterControl::OnPlayerEscape() {
   isPlayerEscaped = true;
-  if (eng::NavMeshAgent* nav = agent.get()) nav->SetStoppingDistance(nav->stoppingDistance() + eng::Random::Range(0.5f, 2.f));
+  if (eng::NavMeshAgent* nav = agent.get())
+    nav->SetStoppingDistance(nav->stoppingDistance() + eng::Random::Range(0.5f, 2.f));
 }
 
 void AICharacterControl::OnRewardVideo() {

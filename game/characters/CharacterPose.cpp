@@ -280,7 +280,8 @@ CharacterPose::Pose CharacterPose::Evaluate(const eng::Animator& animator, float
   e[kHead].x -= 5 * f;
 
   const eng::AnimatorStateInfo base = run.GetCurrentStateInfo(0);
-  const float t = base.loop ? base.normalizedTime - std::floor(base.normalizedTime) : eng::mathf::Clamp01(base.normalizedTime);
+  const float t =
+      base.loop ? base.normalizedTime - std::floor(base.normalizedTime) : eng::mathf::Clamp01(base.normalizedTime);
   // The state's pose is looked up by name when the state changes, not every frame.
   if (base.nameHash != stateHash_) {
     stateHash_ = base.nameHash;

@@ -1,6 +1,5 @@
 #include "game/characters/GirlCharacter.h"
 
-
 #include "eng/animation/AnimatorHash.h"
 #include "eng/core/Engine.h"
 #include "eng/tween/Tweens.h"
@@ -32,9 +31,7 @@ void GirlCharacter::RemapRefs(eng::RefRemap& r) {
   r(thisAudioSource);
 }
 
-void GirlCharacter::Awake() {
-  limbRestPoses_ = eng::CaptureLimbPoses(radgollBody);
-}
+void GirlCharacter::Awake() { limbRestPoses_ = eng::CaptureLimbPoses(radgollBody); }
 
 void GirlCharacter::Start() {
   thisAnim = eng::Ref<eng::Animator>(gameObject().GetComponent<eng::Animator>());
@@ -130,7 +127,9 @@ void GirlCharacter::ResetGirl() {
   if (TemplatePool* pool = _pool.get()) pool->ReleaseInstance(transform());
 }
 
-void GirlCharacter::SetRagdoll(bool fallen) { eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
+void GirlCharacter::SetRagdoll(bool fallen) {
+  eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_);
+}
 
 void GirlCharacter::PlayClip(eng::AudioClipPtr clip) {
   eng::AudioSource* source = thisAudioSource.get();

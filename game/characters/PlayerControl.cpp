@@ -1,6 +1,5 @@
 #include "game/characters/PlayerControl.h"
 
-
 #include <cmath>
 
 #include "eng/animation/AnimatorHash.h"
@@ -10,15 +9,15 @@
 #include "eng/tween/Tweens.h"
 #include "game/audio/AudioManager.h"
 #include "game/camera/CameraManager.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
 #include "game/flow/EventBroker.h"
-#include "game/level/TrackProps.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
 #include "game/level/LevelManager.h"
+#include "game/level/TrackProps.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/screens/TutorialManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -336,7 +335,9 @@ void PlayerControl::OnGameOver() {
   hooks.showRewardVideoScreen();
 }
 
-void PlayerControl::SetRagdoll(bool fallen) { eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_); }
+void PlayerControl::SetRagdoll(bool fallen) {
+  eng::SetRagdollFallen(fallen, radgollColldiers, radgollBody, limbRestPoses_);
+}
 
 void PlayerControl::SetUserControl(bool enabled, bool fullRange) {
   if (ThirdPersonUserControl* control = thisControl.get()) {

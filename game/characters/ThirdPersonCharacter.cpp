@@ -92,7 +92,8 @@ void ThirdPersonCharacter::UpdateAnimator(eng::Vector3 move, float dt) {
     anim->SetFloat(kJump, body ? body->velocity().y : 0.f);
   }
 
-  const float cycle = eng::mathf::Repeat(anim->GetCurrentAnimatorStateInfo(0).normalizedTime + m_RunCycleLegOffset, 1.f);
+  const float cycle =
+      eng::mathf::Repeat(anim->GetCurrentAnimatorStateInfo(0).normalizedTime + m_RunCycleLegOffset, 1.f);
   const float jumpLeg = (cycle < k_Half ? 1.f : -1.f) * m_ForwardAmount;
   if (m_IsGrounded) anim->SetFloat(kJumpLeg, jumpLeg);
 

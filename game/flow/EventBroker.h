@@ -14,10 +14,10 @@ namespace game {
 class GameEvent {
  public:
   struct Handler {
-    const void* target = nullptr;                // the object the function runs on
-    std::array<unsigned char, 16> function{};    // identity of the member function
+    const void* target = nullptr;              // the object the function runs on
+    std::array<unsigned char, 16> function{};  // identity of the member function
     std::function<void()> call;
-    std::shared_ptr<eng::Object::Life> guard;    // set for engine objects: a dead one is skipped
+    std::shared_ptr<eng::Object::Life> guard;  // set for engine objects: a dead one is skipped
     bool SameAs(const Handler& o) const { return target == o.target && function == o.function; }
   };
 

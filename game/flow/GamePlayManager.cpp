@@ -5,31 +5,31 @@
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/core/Routine.h"
-#include "eng/ui/Text.h"
+#include "eng/navigation/NavMeshSurface.h"
 #include "eng/platform/Haptics.h"
+#include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/audio/AudioManager.h"
 #include "game/camera/CameraManager.h"
+#include "game/characters/AICharacterControl.h"
+#include "game/characters/CameraManControl.h"
+#include "game/characters/GirlCharacter.h"
+#include "game/characters/PlayerControl.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GlobalClass.h"
 #include "game/flow/MainDirector.h"
-#include "game/characters/AICharacterControl.h"
-#include "game/characters/CameraManControl.h"
-#include "game/props/EscapeHelicopter.h"
-#include "game/characters/GirlCharacter.h"
-#include "game/characters/PlayerControl.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelManager.h"
 #include "game/level/ObjectDictionary.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
-#include "eng/navigation/NavMeshSurface.h"
 #include "game/progress/LocalDataManager.h"
 #include "game/progress/UpgradeCost.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
-#include "game/screens/MenuScreen.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/MenuScreen.h"
 #include "game/screens/TutorialManager.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -96,9 +96,9 @@ bool GamePlayManager::InitializeLevel(bool _isAutoStart, int _levelNo) {
   const std::string sceneName = LevelSceneName(_levelNo);
   // A request that cannot be met changes nothing: the current level and screens stay as they are.
   if (_levelNo < 0 || static_cast<size_t>(_levelNo) >= levelDefArray.size()) {
-    eng::Log::Error("GamePlayManager: no level definition for level index " + std::to_string(_levelNo) +
-                        "; the request is refused",
-                    &gameObject());
+    eng::Log::Error(
+        "GamePlayManager: no level definition for level index " + std::to_string(_levelNo) + "; the request is refused",
+        &gameObject());
     return false;
   }
   LevelDefinitionResult parsed = ParseLevelDefinition(levelDefArray[static_cast<size_t>(_levelNo)], sceneName);
@@ -138,7 +138,8 @@ void GamePlayManager::OnLevelLoadComplete() {
   if (MainDirector* d = MainDirector::instance()) d->RemoveUnUsedAssets();
   // A level without its runner or the girl he carries could only show the HUD over nothing.
   if (LevelManager* level = LevelManager::Instance(); level && (!level->playerControl || !level->girlControl)) {
-    ShowUnplayableLevel(GlobalClass::currLevelIndex, level->playerControl ? "it has no girl to carry" : "it has no runner");
+    ShowUnplayableLevel(GlobalClass::currLevelIndex,
+                        level->playerControl ? "it has no girl to carry" : "it has no runner");
     return;
   }
   if (isAutoStart) EventBroker::CallAct_StartLevel();

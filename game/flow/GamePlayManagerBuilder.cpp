@@ -5,7 +5,6 @@
 #include "eng/core/GameObject.h"
 #include "eng/navigation/NavMeshSurface.h"
 #include "game/characters/AICharacterControl.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
@@ -15,6 +14,7 @@
 #include "game/level/PoolManager.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
+#include "game/props/EscapeHelicopter.h"
 
 namespace game {
 namespace {

@@ -10,9 +10,9 @@
 #include "eng/ui/Canvas.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/RectTransform.h"
-#include "game/input/TouchScript.h"
 #include "eng/ui/Texture2D.h"
 #include "eng/ui/UIEventSystem.h"
+#include "game/input/TouchScript.h"
 
 namespace game {
 namespace {

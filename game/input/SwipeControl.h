@@ -25,31 +25,31 @@ class SwipeControl : public eng::Component {
   ENG_COMPONENT(SwipeControl)
 
   static constexpr int kFingerSlots = 5;
-  static constexpr float kOverPull = 0.12f;           // pages beyond either end while dragging
-  static constexpr float kSmoothTime = 0.3f;          // seconds of the glide's spring
+  static constexpr float kOverPull = 0.12f;            // pages beyond either end while dragging
+  static constexpr float kSmoothTime = 0.3f;           // seconds of the glide's spring
   static constexpr float kPointerMinSqrDistance = 25;  // a pointer release nearer its press is a tap
 
-  bool controlEnabled = true;  // false: the component does nothing at all
-  bool skipAutoSetup = false;  // true: the owner calls Setup itself once itemWidth is known
-  bool allowInput = true;      // false: drags are ignored and only the glide runs
-  float itemWidth = 0;         // pixels of one page
-  float partFactor = 1;        // pages per pixel, 1 / itemWidth after Setup
-  int startValue = 0;          // the page to go to after Setup
-  int currentValue = 0;        // target page, 0..maxValue
-  int maxValue = 0;            // index of the last page
-  bool touched = false;        // a drag is in progress this frame
-  std::array<int, kFingerSlots> fingerStartArea{};  // 1 while that finger drags the pager
-  int mouseStartArea = 0;                           // 1 while the pointer drags the pager
-  float smoothValue = 0;       // position in pages
-  float smoothStartPos = 0;    // position plus pointer x in pages at the start of the drag
-  float smoothDragOffset = 0.5f;  // pages the projected position must differ for a new target
+  bool controlEnabled = true;                         // false: the component does nothing at all
+  bool skipAutoSetup = false;                         // true: the owner calls Setup itself once itemWidth is known
+  bool allowInput = true;                             // false: drags are ignored and only the glide runs
+  float itemWidth = 0;                                // pixels of one page
+  float partFactor = 1;                               // pages per pixel, 1 / itemWidth after Setup
+  int startValue = 0;                                 // the page to go to after Setup
+  int currentValue = 0;                               // target page, 0..maxValue
+  int maxValue = 0;                                   // index of the last page
+  bool touched = false;                               // a drag is in progress this frame
+  std::array<int, kFingerSlots> fingerStartArea{};    // 1 while that finger drags the pager
+  int mouseStartArea = 0;                             // 1 while the pointer drags the pager
+  float smoothValue = 0;                              // position in pages
+  float smoothStartPos = 0;                           // position plus pointer x in pages at the start of the drag
+  float smoothDragOffset = 0.5f;                      // pages the projected position must differ for a new target
   std::array<float, kFingerSlots> prevSmoothValue{};  // positions of the last drag frames, newest first
-  float realtimeStamp = 0;     // real seconds since start-up at the previous step
-  float xVelocity = 0;         // spring velocity, pages per second
-  float maxSpeed = 20;         // speed limit of the glide, pages per second
-  eng::Vector2 mStartPos;      // where the pointer drag started
-  eng::Vector2 pos;            // latest pointer or touch position
-  bool debug = false;          // shows the debug label
+  float realtimeStamp = 0;                            // real seconds since start-up at the previous step
+  float xVelocity = 0;                                // spring velocity, pages per second
+  float maxSpeed = 20;                                // speed limit of the glide, pages per second
+  eng::Vector2 mStartPos;                             // where the pointer drag started
+  eng::Vector2 pos;                                   // latest pointer or touch position
+  bool debug = false;                                 // shows the debug label
 
   // partFactor from itemWidth; the position starts at the current page and the target becomes
   // the start page, so the pager glides from one to the other.

@@ -48,11 +48,11 @@ class TouchScript : public eng::Component {
   float SwipeSensivity = 20.f;        // minimum length in pixels of a swipe
   float InitialDistance = 0;          // pixels between the two fingers when the second went down
   uint32_t touchLayer = eng::kAllLayers;
-  bool isFirstTouch = true;           // a drag object may be set and has to be let go
-  eng::Vector3 prevPos;               // pointer position of the previous held frame
-  eng::Ref<eng::Camera> mainCam;      // the scene's main camera, found when the component wakes
-  eng::Vector2 LastPosition;  // where touch 0 began
-  eng::Vector2 UpPosition;    // end minus begin of the last finished touch
+  bool isFirstTouch = true;       // a drag object may be set and has to be let go
+  eng::Vector3 prevPos;           // pointer position of the previous held frame
+  eng::Ref<eng::Camera> mainCam;  // the scene's main camera, found when the component wakes
+  eng::Vector2 LastPosition;      // where touch 0 began
+  eng::Vector2 UpPosition;        // end minus begin of the last finished touch
 
   void Awake() override;
   void Update() override;

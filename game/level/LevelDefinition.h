@@ -71,7 +71,7 @@ struct NavigationBox {
 };
 
 struct LevelDefinition {
-  std::optional<std::string> levelID;       // "level_id"
+  std::optional<std::string> levelID;        // "level_id"
   std::vector<TrackPieceEntry> trackPieces;  // "TrackPiece", in document order
   std::vector<PropEntry> trackProps;         // "TrackProp"
   std::vector<CrowdEntry> aiChars;           // "AiChar"

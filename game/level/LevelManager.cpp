@@ -7,7 +7,6 @@
 #include "game/Instance.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/characters/CameraManControl.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
@@ -16,6 +15,7 @@
 #include "game/level/ObjectDictionary.h"
 #include "game/level/TrackPiece.h"
 #include "game/level/TrackProps.h"
+#include "game/props/EscapeHelicopter.h"
 
 namespace game {
 namespace {
@@ -126,7 +126,8 @@ void LevelManager::ClearLevel() {
     while (parent->childCount() > 0) eng::DestroyImmediate(&parent->GetChild(0)->gameObject());
   }
   if (eng::Transform* base = levelBase.get())
-    if (PlayerControl* p = base->gameObject().GetComponentInChildren<PlayerControl>(true)) eng::DestroyImmediate(&p->gameObject());
+    if (PlayerControl* p = base->gameObject().GetComponentInChildren<PlayerControl>(true))
+      eng::DestroyImmediate(&p->gameObject());
   aiList.clear();
   camList.clear();
   trackPropList.clear();

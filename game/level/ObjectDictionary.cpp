@@ -26,8 +26,12 @@ eng::GameObject* Lookup(const std::vector<T*>& array, Id T::*idField, std::strin
 
 ObjectDictionary* ObjectDictionary::Instance() { return FindInstance(g_instance); }
 
-eng::GameObject* ObjectDictionary::GetTrack(std::string_view id) const { return Lookup(trackArray, &TrackPiece::trackID, id); }
-eng::GameObject* ObjectDictionary::GetProp(std::string_view id) const { return Lookup(propArray, &TrackProps::propId, id); }
+eng::GameObject* ObjectDictionary::GetTrack(std::string_view id) const {
+  return Lookup(trackArray, &TrackPiece::trackID, id);
+}
+eng::GameObject* ObjectDictionary::GetProp(std::string_view id) const {
+  return Lookup(propArray, &TrackProps::propId, id);
+}
 eng::GameObject* ObjectDictionary::GetAiChar(std::string_view id) const {
   return Lookup(aiCharArray, &AICharacterControl::aiID, id);
 }

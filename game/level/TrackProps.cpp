@@ -1,8 +1,8 @@
 #include "game/level/TrackProps.h"
 
 #include "eng/core/GameObject.h"
-#include "game/props/DynamicPropBase.h"
 #include "game/level/TemplatePool.h"
+#include "game/props/DynamicPropBase.h"
 
 namespace game {
 

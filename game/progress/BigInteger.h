@@ -9,7 +9,7 @@ namespace game {
 
 class BigInteger {
  public:
-  BigInteger();  // 0
+  BigInteger();            // 0
   BigInteger(long value);  // NOLINT(google-explicit-constructor): amounts mix with plain integers
   BigInteger(int value) : BigInteger(static_cast<long>(value)) {}  // NOLINT(google-explicit-constructor)
   // Every 64-bit value, also where long has 32 bits (WebAssembly).

@@ -87,8 +87,7 @@ void LocalDataManager::Load() {
   std::string creditText = prefs.GetString(Key(kPlayerCredit), fallback);
   int64_t credit = 0;
   auto [end, ec] = std::from_chars(creditText.data(), creditText.data() + creditText.size(), credit);
-  if (ec != std::errc() || end != creditText.data() + creditText.size() || creditText.empty() ||
-      creditText[0] == '+') {
+  if (ec != std::errc() || end != creditText.data() + creditText.size() || creditText.empty() || creditText[0] == '+') {
     // An unreadable balance must not stop the boot: play on with the starting balance. The stored
     // text stays as it is until the next credit change stores a good one.
     eng::Log::Warning("LocalDataManager: stored credit \"" + creditText + "\" is not a whole number; using " +

@@ -1,8 +1,8 @@
 #include "game/progress/NumberFormat.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 #include "eng/core/Log.h"
 
@@ -19,9 +19,7 @@ const char* UserNumericLocale() {
   return nullptr;
 }
 
-bool IsPlainCLocale(const std::string& name) {
-  return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
-}
+bool IsPlainCLocale(const std::string& name) { return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0; }
 
 }  // namespace
 
@@ -52,8 +50,7 @@ NumberFormat NumberFormat::FromEnvironment() {
   const char* name = UserNumericLocale();
   if (!name || IsPlainCLocale(name)) return NumberFormat{};
   if (std::optional<NumberFormat> format = FromLocale(name)) return *format;
-  eng::Log::Warning(std::string("NumberFormat: locale \"") + name +
-                    "\" is not installed; numbers use \".\" and \",\"");
+  eng::Log::Warning(std::string("NumberFormat: locale \"") + name + "\" is not installed; numbers use \".\" and \",\"");
   return NumberFormat{};
 }
 

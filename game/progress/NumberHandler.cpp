@@ -29,9 +29,7 @@ std::string WithMinus(bool negative, std::string digits) {
 }
 
 // Plain decimal, no grouping.
-std::string Plain(const BigInteger& num) {
-  return WithMinus(num.Sign() < 0, num.Abs().ToString());
-}
+std::string Plain(const BigInteger& num) { return WithMinus(num.Sign() < 0, num.Abs().ToString()); }
 
 // The custom format with `groups` scaling commas and `places` optional decimals: the exact value
 // divided by 1000 per comma, rounded with halves away from zero, trailing zeros of the fraction
@@ -107,8 +105,8 @@ void NumberHandler::Awake() {
       {"rngOctillion", &rngOctillion},
       {"rngNonillion", &rngNonillion},
   }};
-  const std::array<std::array<BigInteger, 3>*, 5> tables = {&m_Quintillion, &m_Sextillion, &m_Septillion,
-                                                            &m_Octillion, &m_Nonillion};
+  const std::array<std::array<BigInteger, 3>*, 5> tables = {&m_Quintillion, &m_Sextillion, &m_Septillion, &m_Octillion,
+                                                            &m_Nonillion};
   // The first bad entry stops the filling: the bounds after it keep their old values.
   for (size_t k = 0; k < 3; ++k) {
     for (size_t g = 0; g < groups.size(); ++g) {

@@ -32,8 +32,7 @@ class NumberHandler : public eng::Component {
   static void ResetThresholds();
 
   // Upper bounds of the "###", "##" and "#" rows of each suffix, as decimal texts.
-  std::vector<std::string> rngQuintillion = {"10000000000000000000", "100000000000000000000",
-                                             "1000000000000000000000"};
+  std::vector<std::string> rngQuintillion = {"10000000000000000000", "100000000000000000000", "1000000000000000000000"};
   std::vector<std::string> rngSextillion = {"10000000000000000000000", "100000000000000000000000",
                                             "1000000000000000000000000"};
   std::vector<std::string> rngSeptillion = {"10000000000000000000000000", "100000000000000000000000000",

@@ -12,7 +12,7 @@ class GamePlayManager;
 
 // Affordability of an upgrade's next level.
 enum UpgradeState : int32_t {
-  kUpgradeMaxed = -1,       // no next level (its price is 0)
+  kUpgradeMaxed = -1,        // no next level (its price is 0)
   kUpgradeUnaffordable = 0,  // the balance cannot pay it
   kUpgradeAffordable = 1,    // the balance can pay it
 };

@@ -8,10 +8,10 @@
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
 #include "eng/render/MeshRenderer.h"
-#include "game/props/CircleRotate.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
+#include "game/props/CircleRotate.h"
 
 namespace game {
 
@@ -67,10 +67,8 @@ eng::Vector3 ClosestOnTriangle(eng::Vector3 p, eng::Vector3 a, eng::Vector3 b, e
 bool InsideUnitShape(const eng::Mesh::Shape& shape, eng::Vector3 p) {
   using Kind = eng::Mesh::Shape::Kind;
   switch (shape.kind) {
-    case Kind::Box:
-      return std::fabs(p.x) <= 0.5f && std::fabs(p.y) <= 0.5f && std::fabs(p.z) <= 0.5f;
-    case Kind::Sphere:
-      return p.SqrMagnitude() <= 1.f;
+    case Kind::Box: return std::fabs(p.x) <= 0.5f && std::fabs(p.y) <= 0.5f && std::fabs(p.z) <= 0.5f;
+    case Kind::Sphere: return p.SqrMagnitude() <= 1.f;
     case Kind::Cylinder: {
       if (std::fabs(p.y) > 0.5f) return false;
       const float top = shape.ratio < 0 ? 1.f : shape.ratio;
@@ -82,8 +80,7 @@ bool InsideUnitShape(const eng::Mesh::Shape& shape, eng::Vector3 p) {
       const float y = std::clamp(p.y, -half, half);
       return eng::Vector3{p.x, p.y - y, p.z}.SqrMagnitude() <= 1.f;
     }
-    case Kind::Plane:
-      return false;
+    case Kind::Plane: return false;
   }
   return false;
 }
@@ -151,7 +148,8 @@ void EscapeHelicopter::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine EscapeHelicopter::MoveToPos(eng::Vector3 pos) {
   while ((transform().position() - pos).SqrMagnitude() > kArrivedSqrDistance) {
-    transform().SetPosition(eng::Vector3::MoveTowards(transform().position(), pos, kLiftSpeed * eng::Time::deltaTime()));
+    transform().SetPosition(
+        eng::Vector3::MoveTowards(transform().position(), pos, kLiftSpeed * eng::Time::deltaTime()));
     co_await GlobalClass::update_EOF;
   }
 }

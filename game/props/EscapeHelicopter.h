@@ -15,7 +15,7 @@ class EscapeHelicopter : public eng::Component {
 
   static constexpr int kPlayerLayer = 7;
   static constexpr float kLiftHeight = 3.f;
-  static constexpr float kLiftSpeed = 2.f;            // units per second
+  static constexpr float kLiftSpeed = 2.f;  // units per second
   static constexpr float kArrivedSqrDistance = 0.02f;
 
   bool isTakeoffTrigger = false;

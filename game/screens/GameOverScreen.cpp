@@ -6,8 +6,8 @@
 #include "eng/ui/Text.h"
 #include "game/Instance.h"
 #include "game/camera/CameraManager.h"
-#include "game/flow/GamePlayManager.h"
 #include "game/characters/PlayerControl.h"
+#include "game/flow/GamePlayManager.h"
 #include "game/flow/GlobalClass.h"
 #include "game/level/LevelManager.h"
 #include "game/progress/LocalDataManager.h"
@@ -43,10 +43,15 @@ void GameOverScreen::RemapRefs(eng::RefRemap& r) {
 std::string GameOverScreen::FailCaption(bool fell, const std::string& crashedInto) {
   if (fell) return "You fell off the road. Try again!";
   if (crashedInto.empty()) return "They caught you. Try again!";
-  static const std::pair<const char*, const char*> kWhat[] = {
-      {"Cone", "a cone"},       {"Barrier", "a barrier"}, {"Crate", "a crate"},        {"CrateStack", "the crates"},
-      {"Fence", "a fence"},     {"Truck", "a truck"},     {"TruckLong", "a truck"},    {"LiftBackTruck", "the truck's load"},
-      {"Crane", "the crane's pipes"}};
+  static const std::pair<const char*, const char*> kWhat[] = {{"Cone", "a cone"},
+                                                              {"Barrier", "a barrier"},
+                                                              {"Crate", "a crate"},
+                                                              {"CrateStack", "the crates"},
+                                                              {"Fence", "a fence"},
+                                                              {"Truck", "a truck"},
+                                                              {"TruckLong", "a truck"},
+                                                              {"LiftBackTruck", "the truck's load"},
+                                                              {"Crane", "the crane's pipes"}};
   for (const auto& [id, what] : kWhat)
     if (crashedInto == id) return std::string("You ran into ") + what + ". Try again!";
   return "You ran into an obstacle. Try again!";

@@ -100,13 +100,14 @@ void GameplayScreen::ShowDistBar() {
   }
   eng::Ref<eng::Transform> iconRef(icon);
   eng::Ref<eng::Image> imgRef(img);
-  eng::Tweens::PunchScale(*icon, eng::Vector3::One(), kCuePunchSeconds, kCuePunchVibrato, 1).OnComplete([iconRef, imgRef] {
-    eng::Image* i = imgRef.get();
-    if (!i) return;
-    eng::Tweens::Fade(*i, 0, kCueFadeSeconds).OnComplete([iconRef] {
-      if (eng::Transform* t = iconRef.get()) t->gameObject().SetActive(false);
-    });
-  });
+  eng::Tweens::PunchScale(*icon, eng::Vector3::One(), kCuePunchSeconds, kCuePunchVibrato, 1)
+      .OnComplete([iconRef, imgRef] {
+        eng::Image* i = imgRef.get();
+        if (!i) return;
+        eng::Tweens::Fade(*i, 0, kCueFadeSeconds).OnComplete([iconRef] {
+          if (eng::Transform* t = iconRef.get()) t->gameObject().SetActive(false);
+        });
+      });
 }
 
 void GameplayScreen::UpdateDist(float distPercent) {

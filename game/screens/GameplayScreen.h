@@ -22,8 +22,8 @@ class GameplayScreen : public ScreenBase {
  public:
   ENG_COMPONENT(GameplayScreen)
 
-  static constexpr float kRewardStep = 0.003f;         // fill lost per step of the offer
-  static constexpr float kRewardStepSeconds = 0.01f;   // real seconds at least between steps
+  static constexpr float kRewardStep = 0.003f;        // fill lost per step of the offer
+  static constexpr float kRewardStepSeconds = 0.01f;  // real seconds at least between steps
   static constexpr float kCuePunchSeconds = 0.5f;
   static constexpr int kCuePunchVibrato = 5;
   static constexpr float kCueFadeSeconds = 2.f;

@@ -46,8 +46,8 @@ void HandUIMove::SetSprite(size_t index) {
 }
 
 void HandUIMove::Update() {
-  using eng::Keyboard;
   using eng::Key;
+  using eng::Keyboard;
   if (Keyboard::GetKeyDown(Key::Q)) isEnabled = !isEnabled;
   if (!isEnabled) {
     SetVisiblity();

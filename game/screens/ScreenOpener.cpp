@@ -2,13 +2,13 @@
 
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
+#include "eng/ui/Button.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/progress/NumberHandler.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/WelcomeBackScreen.h"
-#include "eng/ui/Button.h"
 
 namespace game {
 namespace {

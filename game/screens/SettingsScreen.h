@@ -2,8 +2,8 @@
 // The settings popup, opened over the menu or the game-over screen, which stay open beneath it.
 // While it is open the popup flag holds touch interpretation back. Two switches (vibration and
 // sound), each a 0..1 slider that can be dragged, or tapped through its row, are stored the
-// moment they change, and the music follows the sound switch at once; three buttons open the privacy policy, the maker's store page and the
-// maker's web site. "Back" or the Escape key (once it accepts input) closes it.
+// moment they change, and the music follows the sound switch at once; three buttons open the privacy policy, the
+// maker's store page and the maker's web site. "Back" or the Escape key (once it accepts input) closes it.
 #include <string>
 
 #include "game/screens/ScreenBase.h"

@@ -51,7 +51,8 @@ void TutorialManager::SetCurrTutorials() {
 }
 
 void TutorialManager::SetNextTutorials() {
-  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->TutorialComplete(std::to_string(currState));
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->TutorialComplete(std::to_string(currState));
   ++currState;
   if (LocalDataManager* data = LocalDataManager::Instance()) data->SaveTutorialState(currState);
   if (currState == 2 || currState == kStepCount + 1) Invoke(kWaitBeforeTurorial, kBetweenStepsDelay);

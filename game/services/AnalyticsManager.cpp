@@ -16,8 +16,7 @@ void AnalyticsManager::Awake() {
   eng::ServiceEventLog::RecordHaptics();
 }
 
-void AnalyticsManager::Report(const char* socialEvent, const char* analyticsEvent, const char* parameter,
-                              int levelId) {
+void AnalyticsManager::Report(const char* socialEvent, const char* analyticsEvent, const char* parameter, int levelId) {
   eng::Social::LogAppEvent(socialEvent, static_cast<float>(levelId));
   eng::Analytics::LogEvent(analyticsEvent, parameter, levelId);
 }

@@ -30,9 +30,7 @@ std::string Member(const nlohmann::json& reply, const char* key) {
 }
 
 // The two outcomes that are no reply at all; every other finished request is one.
-bool IsFailure(eng::WebResult r) {
-  return r == eng::WebResult::ConnectionError || r == eng::WebResult::ProtocolError;
-}
+bool IsFailure(eng::WebResult r) { return r == eng::WebResult::ConnectionError || r == eng::WebResult::ProtocolError; }
 
 [[maybe_unused]] bool IsSelfOrParent(const eng::GameObject& panel, const eng::GameObject& self) {
   for (eng::Transform* t = &self.transform(); t; t = t->parent())
@@ -92,10 +90,8 @@ void CrossPromotion::HideCrossPromo() {
 
 void CrossPromotion::ButtonClick(const eng::GameObject& button) {
   if (!isPromoShown) return;
-  if (button.name() == "Back")
-    HideCrossPromo();
-  else if (button.name() == "PlayNow")
-    WebLinks::Open(gameLink);
+  if (button.name() == "Back") HideCrossPromo();
+  else if (button.name() == "PlayNow") WebLinks::Open(gameLink);
 }
 
 void CrossPromotion::OnDebugLog(const std::string& msg) const {

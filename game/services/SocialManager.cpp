@@ -18,9 +18,11 @@ void SocialManager::Awake() {
     return;
   }
   eng::Ref<SocialManager> self(this);
-  eng::Social::Init([self] {
-    if (SocialManager* m = self.get()) m->InitCallback();
-  }, [](bool /*shown*/) {});
+  eng::Social::Init(
+      [self] {
+        if (SocialManager* m = self.get()) m->InitCallback();
+      },
+      [](bool /*shown*/) {});
 }
 
 void SocialManager::InitCallback() {

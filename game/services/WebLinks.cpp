@@ -19,11 +19,13 @@ namespace {
 // In a browser page a link opens in a new tab, without a way back into the game's page. The
 // address is passed as data, never as script. Outside a page (under Node) there are no tabs.
 bool OpenInNewTab(const std::string& url) {
+  // clang-format off
   const int opened = EM_ASM_INT({
     if (typeof window === "undefined" || typeof window.open !== "function") return 0;
     window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
     return 1;
   }, url.c_str());
+  // clang-format on
   if (!opened) eng::Log::Error("WebLinks: no browser window to open " + url + " in");
   // With noopener the browser hands back no window to tell whether the tab opened.
   return opened != 0;

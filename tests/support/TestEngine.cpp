@@ -1,8 +1,8 @@
 #include "tests/support/TestEngine.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 #include "eng/render/Font.h"
 
@@ -18,9 +18,8 @@ void UseGameFonts(eng::FontLibrary& fonts) {
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("brackwin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(rd() % 100000));
+  path_ = std::filesystem::temp_directory_path() / ("brackwin-test-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
   std::filesystem::create_directories(path_);
 }
 

@@ -22,10 +22,8 @@ class Snapshot {
     const auto& all = go.components();
     if (all.size() > few_.size()) many_.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
-      if (all.size() <= few_.size())
-        few_[i] = Ref<Component>(all[i].get());
-      else
-        many_.emplace_back(all[i].get());
+      if (all.size() <= few_.size()) few_[i] = Ref<Component>(all[i].get());
+      else many_.emplace_back(all[i].get());
     }
     refs_ = all.size() <= few_.size() ? std::span<Ref<Component>>(few_.data(), all.size()) : std::span(many_);
   }

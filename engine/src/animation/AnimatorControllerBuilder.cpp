@@ -119,14 +119,16 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::Event(float timeSeconds, s
   return *this;
 }
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::RootMotion(float unitsPerSecond, std::string_view multiplierParam) {
+AnimatorControllerBuilder& AnimatorControllerBuilder::RootMotion(float unitsPerSecond,
+                                                                 std::string_view multiplierParam) {
   PendingState& s = CurrentState();
   s.def.rootMotion.speed = unitsPerSecond;
   s.rootParam = std::string(multiplierParam);
   return *this;
 }
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::RootTurn(float degreesPerSecond, std::string_view multiplierParam) {
+AnimatorControllerBuilder& AnimatorControllerBuilder::RootTurn(float degreesPerSecond,
+                                                               std::string_view multiplierParam) {
   PendingState& s = CurrentState();
   s.def.rootMotion.turnSpeed = degreesPerSecond;
   s.turnParam = std::string(multiplierParam);
@@ -151,7 +153,8 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::TransitionFromAny(std::str
   return *this;
 }
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::When(std::string_view param, ConditionMode mode, float threshold) {
+AnimatorControllerBuilder& AnimatorControllerBuilder::When(std::string_view param, ConditionMode mode,
+                                                           float threshold) {
   CurrentTransition().conditions.push_back({std::string(param), mode, threshold});
   return *this;
 }
@@ -271,8 +274,9 @@ std::shared_ptr<const AnimatorController> AnimatorControllerBuilder::Build() con
 
     for (const PendingTransition& pt : pl.transitions) {
       AnimatorTransition t = pt.timing;
-      const std::string where =
-          "transition " + (pt.from.empty() ? std::string("from any state") : "'" + pt.from + "'") + " to '" + pt.to + "'" + inLayer;
+      const std::string where = "transition " +
+                                (pt.from.empty() ? std::string("from any state") : "'" + pt.from + "'") + " to '" +
+                                pt.to + "'" + inLayer;
       bool good = true;
       t.to = stateIndex(pt.to);
       t.from = pt.from.empty() ? AnimatorTransition::kAnyState : stateIndex(pt.from);

@@ -116,7 +116,8 @@ void AnimatorRuntime::SetInteger(int id, int value) {
   if (int i = Param(id, {}, AnimatorParamType::Int); i >= 0) params_[static_cast<size_t>(i)].i = value;
 }
 void AnimatorRuntime::SetInteger(std::string_view name, int value) {
-  if (int i = Param(AnimatorHash(name), name, AnimatorParamType::Int); i >= 0) params_[static_cast<size_t>(i)].i = value;
+  if (int i = Param(AnimatorHash(name), name, AnimatorParamType::Int); i >= 0)
+    params_[static_cast<size_t>(i)].i = value;
 }
 int AnimatorRuntime::GetInteger(int id) const {
   int i = Param(id, {}, AnimatorParamType::Int);
@@ -160,7 +161,8 @@ float AnimatorRuntime::ParamValue(int index) const {
 
 float AnimatorRuntime::GetLayerWeight(int layer) const {
   if (layer < 0 || layer >= layerCount()) {
-    WarnOnce("Animator: layer " + std::to_string(layer) + " does not exist in controller '" + controller_->name() + "'");
+    WarnOnce("Animator: layer " + std::to_string(layer) + " does not exist in controller '" + controller_->name() +
+             "'");
     return 0;
   }
   return layer == 0 ? 1.f : layers_[static_cast<size_t>(layer)].weight;
@@ -168,7 +170,8 @@ float AnimatorRuntime::GetLayerWeight(int layer) const {
 
 void AnimatorRuntime::SetLayerWeight(int layer, float weight) {
   if (layer < 0 || layer >= layerCount()) {
-    WarnOnce("Animator: layer " + std::to_string(layer) + " does not exist in controller '" + controller_->name() + "'");
+    WarnOnce("Animator: layer " + std::to_string(layer) + " does not exist in controller '" + controller_->name() +
+             "'");
     return;
   }
   if (layer > 0) layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.f, 1.f);

@@ -8,8 +8,13 @@ namespace eng {
 
 AudioClip::AudioClip(std::string name, float length, int frequency, int channels, int64_t frames,
                      std::vector<float> samples, std::vector<int16_t> samples16)
-    : name_(std::move(name)), length_(length), frequency_(frequency), channels_(channels), frames_(frames),
-      samples_(std::move(samples)), samples16_(std::move(samples16)) {}
+    : name_(std::move(name)),
+      length_(length),
+      frequency_(frequency),
+      channels_(channels),
+      frames_(frames),
+      samples_(std::move(samples)),
+      samples16_(std::move(samples16)) {}
 
 std::vector<float> AudioClip::samples() const {
   if (samples16_.empty()) return samples_;
@@ -18,8 +23,7 @@ std::vector<float> AudioClip::samples() const {
   return out;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float lengthSeconds, int frequency,
-                                                   int channels) {
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float lengthSeconds, int frequency, int channels) {
   assert(frequency > 0 && "a clip needs a positive sample rate");
   assert(channels > 0 && "a clip needs at least one channel");
   float length = lengthSeconds > 0 ? lengthSeconds : 0.f;

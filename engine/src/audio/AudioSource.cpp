@@ -17,9 +17,17 @@ double ClipLength(const AudioClipPtr& clip) { return clip ? clip->length() : 0.0
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip_(o.clip_), volume_(o.volume_), pitch_(o.pitch_), loop_(o.loop_),
-      spatialBlend_(o.spatialBlend_), panStereo_(o.panStereo_), minDistance_(o.minDistance_),
-      maxDistance_(o.maxDistance_), mute_(o.mute_), playOnAwake_(o.playOnAwake_) {}
+    : Component(o),
+      clip_(o.clip_),
+      volume_(o.volume_),
+      pitch_(o.pitch_),
+      loop_(o.loop_),
+      spatialBlend_(o.spatialBlend_),
+      panStereo_(o.panStereo_),
+      minDistance_(o.minDistance_),
+      maxDistance_(o.maxDistance_),
+      mute_(o.mute_),
+      playOnAwake_(o.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
   if (system_) system_->Unregister(*this);

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <string>
 
+#include "audio/NullAudioMixer.h"
 #include "eng/audio/AudioListener.h"
 #include "eng/audio/AudioSource.h"
-#include "audio/NullAudioMixer.h"
 #include "eng/core/GameObject.h"
 #include "eng/core/Log.h"
 #include "eng/render/Camera.h"

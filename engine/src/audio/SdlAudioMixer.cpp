@@ -17,8 +17,7 @@ constexpr std::string_view kTag = "SdlAudioMixer: ";
 constexpr int kDeviceBufferFrames = 512;  // about 11 ms at 48 kHz
 
 void DeviceCallback(void* user, Uint8* stream, int bytes) {
-  static_cast<SdlAudioMixer*>(user)->Mix(reinterpret_cast<float*>(stream),
-                                         bytes / static_cast<int>(2 * sizeof(float)));
+  static_cast<SdlAudioMixer*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 }  // namespace
@@ -191,7 +190,8 @@ void SdlAudioMixer::MixFrames(Playing& p, Reader s, size_t sampleCount, float* o
       out[2 * i + 1] += sr * p.right * fade;
     }
     p.cursor += step;
-    if (p.loop && p.cursor >= static_cast<double>(clipFrames)) p.cursor = std::fmod(p.cursor, static_cast<double>(clipFrames));
+    if (p.loop && p.cursor >= static_cast<double>(clipFrames))
+      p.cursor = std::fmod(p.cursor, static_cast<double>(clipFrames));
   }
   if (!p.stopping) {
     p.left = p.targetLeft;  // no drift from summing the glide

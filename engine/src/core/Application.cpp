@@ -39,8 +39,7 @@ BuildSettings::LoadResult BuildSettings::Parse(const std::string& text, const st
     auto [line, col] = LineColumn(text, offset);
     out.error = sourceName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed build settings";
     return out;
-  }
-  catch (const nlohmann::json::out_of_range& e) {
+  } catch (const nlohmann::json::out_of_range& e) {
     // A number past a double's range ("1e400"): the reader names its spelling, not its place, so
     // the place is where that spelling first stands.
     const std::string what = e.what();

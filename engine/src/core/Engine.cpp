@@ -17,7 +17,8 @@ Engine::Engine(EngineConfig config)
     : config_(config),
       random_(config.seed),
       app_(std::make_unique<Application>()),
-      screenWidth_(config.screenWidth), screenHeight_(config.screenHeight) {
+      screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight) {
   assert(!g_current && "one engine at a time");
   g_current = this;
 }

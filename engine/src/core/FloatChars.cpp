@@ -137,8 +137,7 @@ std::to_chars_result ToChars(char* first, char* last, float value) {
     const int decimals = std::max(0, digits - 1 - exp10);
     char plain[96];
     std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(value));
-    std::snprintf(best, sizeof best, "%s",
-                  std::strlen(plain) <= scientific.size() ? plain : scientific.c_str());
+    std::snprintf(best, sizeof best, "%s", std::strlen(plain) <= scientific.size() ? plain : scientific.c_str());
   }
   const size_t n = std::strlen(best);
   if (static_cast<size_t>(last - first) < n) return {last, std::errc::value_too_large};

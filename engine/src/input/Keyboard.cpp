@@ -9,8 +9,9 @@ namespace eng {
 namespace {
 
 constexpr const char* kNames[Keyboard::kKeyCount] = {
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
-    "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "a",     "b",     "c",      "d",         "e",   "f",    "g",     "h",  "i",    "j",      "k",     "l",
+    "m",     "n",     "o",      "p",         "q",   "r",    "s",     "t",  "u",    "v",      "w",     "x",
+    "y",     "z",     "0",      "1",         "2",   "3",    "4",     "5",  "6",    "7",      "8",     "9",
     "space", "enter", "escape", "backspace", "tab", "left", "right", "up", "down", "lshift", "rshift"};
 
 constexpr const char* kLineForm = "expected \"time key down|up\"";

@@ -114,7 +114,7 @@ bool Touches::ApplyTouch(const Event& e) {
       }
       return Live(*t);  // an up and a new down in one frame: the new touch begins next frame
     case Kind::Move:
-      if (!t || !Live(*t)) return true;  // a move of a finger that is not down
+      if (!t || !Live(*t)) return true;                 // a move of a finger that is not down
       if (t->phase == TouchPhase::Began) return false;  // the touch begins where it went down
       t->deltaPosition = t->deltaPosition + (e.position - t->position);
       t->position = e.position;
@@ -132,17 +132,14 @@ bool Touches::ApplyTouch(const Event& e) {
         t->phase = TouchPhase::Canceled;
       }
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 
 bool Touches::ApplyMouse(const Event& e) {
   const size_t b = Slot(e.id);
   switch (e.kind) {
-    case Kind::MouseMove:
-      mouse_ = e.position;
-      return true;
+    case Kind::MouseMove: mouse_ = e.position; return true;
     case Kind::MouseDown:
       if (down_[b] || up_[b]) return false;  // one change of a button a frame
       mouse_ = e.position;
@@ -157,8 +154,7 @@ bool Touches::ApplyMouse(const Event& e) {
         if (b == 0) mouseFinger_ = -1;  // the real button took it over
       }
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -203,8 +199,8 @@ void Touches::OnInput() {
     const bool mouse = e.kind == Kind::MouseMove || e.kind == Kind::MouseDown || e.kind == Kind::MouseUp;
     // Once an event of a finger (or of the mouse) waits, every later one of it waits too, so
     // each keeps its order.
-    bool waits = mouse ? mouseWaits
-                       : std::find(waitingFingers.begin(), waitingFingers.end(), e.id) != waitingFingers.end();
+    bool waits =
+        mouse ? mouseWaits : std::find(waitingFingers.begin(), waitingFingers.end(), e.id) != waitingFingers.end();
     if (!waits) waits = mouse ? !ApplyMouse(e) : !ApplyTouch(e);
     if (!waits) continue;
     later.push_back(e);

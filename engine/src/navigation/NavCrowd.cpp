@@ -68,7 +68,7 @@ struct AgentRec {
   int slot = -1;  // index in the Detour crowd, -1 while not on the mesh
   Vector3 position, velocity, desired;
   bool hasTarget = false;
-  Vector3 target;  // on the mesh
+  Vector3 target;   // on the mesh
   Vector3 planned;  // the target the corridor was last planned to from scratch
   // The path left to walk is measured only when someone needs it (a caller, or braking near the
   // end), and at most once between two changes of the agent.
@@ -408,14 +408,12 @@ struct NavCrowd::Impl {
     float target[3];
     ToArray(a.target, target);
     switch (ag->targetState) {
-      case DT_CROWDAGENT_TARGET_VALID:
-        return PathLength(ag);
+      case DT_CROWDAGENT_TARGET_VALID: return PathLength(ag);
       case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
       case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
         // The crowd is re-planning on its own; the corridor so far, then straight on.
         return PathLength(ag) + dtVdist(ag->corridor.getTarget(), target);
-      default:
-        return dtVdist(ag->npos, target);
+      default: return dtVdist(ag->npos, target);
     }
   }
 
@@ -447,8 +445,8 @@ struct NavCrowd::Impl {
     // Far from the end the agent walks at full speed whatever the exact length left: measure
     // the path only where braking could start.
     const float brake = !a.params.autoBraking ? 0.f
-                        : accel > 0          ? a.params.speed * a.params.speed / (2.f * accel)
-                                             : INFINITY;
+                        : accel > 0           ? a.params.speed * a.params.speed / (2.f * accel)
+                                              : INFINITY;
     const float atLeast = RemainingAtLeast(a) - stop;
     if (atLeast > kArriveEpsilon && atLeast >= brake) return a.params.speed;
     const float left = RemainingOf(a) - stop;
@@ -600,7 +598,8 @@ bool NavCrowd::IsAgent(NavAgentId id) const {
 }
 
 int NavCrowd::AgentCount() const {
-  return static_cast<int>(std::count_if(impl_->agents.begin(), impl_->agents.end(), [](const AgentRec& a) { return a.used; }));
+  return static_cast<int>(
+      std::count_if(impl_->agents.begin(), impl_->agents.end(), [](const AgentRec& a) { return a.used; }));
 }
 
 void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
@@ -771,10 +770,8 @@ void NavCrowd::SetObstacleEnabled(NavObstacleId id, bool enabled) {
   impl_->Sync();
   if (o.enabled == enabled) return;
   o.enabled = enabled;
-  if (enabled)
-    impl_->PlaceObstacle(o);
-  else
-    impl_->UnplaceObstacle(o);
+  if (enabled) impl_->PlaceObstacle(o);
+  else impl_->UnplaceObstacle(o);
 }
 
 bool NavCrowd::IsObstacleEnabled(NavObstacleId id) const { return impl_->Obstacle(id).enabled; }

@@ -67,7 +67,8 @@ struct NavMesh::Impl {
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
-NavBuildResult NavMesh::Build(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& settings) {
+NavBuildResult NavMesh::Build(const NavMeshGeometry& geometry, const NavBuildBox& box,
+                              const NavBuildSettings& settings) {
   navdetail::BakeOutput baked = navdetail::Bake(geometry, box, settings);
   impl_->Free();
   ++impl_->version;

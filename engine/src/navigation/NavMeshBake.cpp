@@ -34,11 +34,21 @@ class BakeContext final : public rcContext {
   }
 };
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 BakeOutput Failed(std::string why) {
   BakeOutput out;
@@ -126,7 +136,8 @@ void DividePoly(const float* in, int nin, float* out1, int* nout1, float* out2, 
     const bool ina = d[j] >= 0, inb = d[i] >= 0;
     if (ina != inb) {
       const float s = d[j] / (d[j] - d[i]);
-      for (int k = 0; k < 2; ++k) out1[m * 2 + k] = out2[n * 2 + k] = in[j * 2 + k] + (in[i * 2 + k] - in[j * 2 + k]) * s;
+      for (int k = 0; k < 2; ++k)
+        out1[m * 2 + k] = out2[n * 2 + k] = in[j * 2 + k] + (in[i * 2 + k] - in[j * 2 + k]) * s;
       ++m;
       ++n;
       if (d[i] > 0) {
@@ -264,7 +275,8 @@ bool RasterizeWall(const float* v0, const float* v1, const float* v2, unsigned c
     in[i * 2] = corners[i][along];
     in[i * 2 + 1] = corners[i][1];
   }
-  const int k0 = Cell(tb.min[along], bmin[along], ics, alongCells), k1 = Cell(tb.max[along], bmin[along], ics, alongCells);
+  const int k0 = Cell(tb.min[along], bmin[along], ics, alongCells),
+            k1 = Cell(tb.max[along], bmin[along], ics, alongCells);
   int npiece = 0, nIn = 3;
   for (int k = k0; k <= k1; ++k) {
     DividePoly(in, nIn, piece, &npiece, rest, &nIn, bmin[along] + static_cast<float>(k) * cs + cs, 0);
@@ -290,14 +302,10 @@ bool RasterizeTriangles(rcContext& ctx, const float* verts, const int* tris, con
     const float* b = &verts[tris[t * 3 + 1] * 3];
     const float* c = &verts[tris[t * 3 + 2] * 3];
     bool ok = true;
-    if (a[1] == b[1] && a[1] == c[1])
-      ok = RasterizeLevel(a, b, c, areas[t], hf, mergeThr);
-    else if (a[0] == b[0] && a[0] == c[0])
-      ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 0);
-    else if (a[2] == b[2] && a[2] == c[2])
-      ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 2);
-    else
-      ok = rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, mergeThr);
+    if (a[1] == b[1] && a[1] == c[1]) ok = RasterizeLevel(a, b, c, areas[t], hf, mergeThr);
+    else if (a[0] == b[0] && a[0] == c[0]) ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 0);
+    else if (a[2] == b[2] && a[2] == c[2]) ok = RasterizeWall(a, b, c, areas[t], hf, mergeThr, 2);
+    else ok = rcRasterizeTriangle(&ctx, a, b, c, areas[t], hf, mergeThr);
     if (!ok) {
       ctx.log(RC_LOG_ERROR, "out of memory for spans");
       return false;
@@ -372,8 +380,8 @@ struct Bounds {
   float min[3];
   float max[3];
   bool Overlaps(const Bounds& o) const {
-    return max[0] >= o.min[0] && min[0] <= o.max[0] && max[1] >= o.min[1] && min[1] <= o.max[1] &&
-           max[2] >= o.min[2] && min[2] <= o.max[2];
+    return max[0] >= o.min[0] && min[0] <= o.max[0] && max[1] >= o.min[1] && min[1] <= o.max[1] && max[2] >= o.min[2] &&
+           min[2] <= o.max[2];
   }
 };
 
@@ -383,10 +391,10 @@ struct Bounds {
 // never leaks onto a solid top.
 struct Input {
   std::vector<float> verts;
-  std::vector<int> tris;               // three vertex indices each
-  std::vector<unsigned char> areas;    // one per triangle
-  std::vector<Bounds> bounds;          // one per triangle
-  size_t floorCount = 0;               // the first triangles are the walkable-flagged ones
+  std::vector<int> tris;             // three vertex indices each
+  std::vector<unsigned char> areas;  // one per triangle
+  std::vector<Bounds> bounds;        // one per triangle
+  size_t floorCount = 0;             // the first triangles are the walkable-flagged ones
 };
 
 Input Gather(const NavMeshGeometry& geometry, const Bounds& box, float walkableThr) {
@@ -399,7 +407,8 @@ Input Gather(const NavMeshGeometry& geometry, const Bounds& box, float walkableT
   std::vector<Bounds> solidBounds;
   for (int t = 0; t < geometry.TriangleCount(); ++t) {
     const int* tri = &idx[static_cast<size_t>(t) * 3];
-    const Vector3 a = v[static_cast<size_t>(tri[0])], b = v[static_cast<size_t>(tri[1])], c = v[static_cast<size_t>(tri[2])];
+    const Vector3 a = v[static_cast<size_t>(tri[0])], b = v[static_cast<size_t>(tri[1])],
+                  c = v[static_cast<size_t>(tri[2])];
     const Bounds tb{{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})},
                     {std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})}};
     if (!tb.Overlaps(box)) continue;
@@ -422,9 +431,9 @@ Input Gather(const NavMeshGeometry& geometry, const Bounds& box, float walkableT
 }
 
 struct Grid {
-  float bmin[3];   // the box's minimum corner
-  float top = 0;   // the box's highest y
-  int width = 0;   // the box in cells along x and z
+  float bmin[3];  // the box's minimum corner
+  float top = 0;  // the box's highest y
+  int width = 0;  // the box in cells along x and z
   int height = 0;
 };
 
@@ -594,7 +603,8 @@ TileResult BakeOne(const Input& in, const Grid& grid, const NavMeshGeometry& geo
 }  // namespace
 
 BakeOutput Bake(const NavMeshGeometry& geometry, const NavBuildBox& box, const NavBuildSettings& s) {
-  if (!SettingsValid(s)) return Failed("invalid bake settings (cell sizes and agent height must be positive, slope below 90)");
+  if (!SettingsValid(s))
+    return Failed("invalid bake settings (cell sizes and agent height must be positive, slope below 90)");
   BakeOutput empty;
   if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) return empty;
 
@@ -637,8 +647,8 @@ namespace {
 // The heightfield of the whole box with the geometry rasterised into it, by Recast's rasteriser or
 // the bake's own; null when the settings or the box give none.
 std::unique_ptr<rcHeightfield, HeightfieldFree> RasterizedField(BakeContext& ctx, const NavMeshGeometry& geometry,
-                                                                 const NavBuildBox& box, const NavBuildSettings& s,
-                                                                 bool recastOnly, Grid& grid) {
+                                                                const NavBuildBox& box, const NavBuildSettings& s,
+                                                                bool recastOnly, Grid& grid) {
   grid = LayGrid(box, s);
   if (!SettingsValid(s) || grid.width <= 0 || grid.height <= 0) return nullptr;
   const Vector3 lo = box.Min(), hi = box.Max();
@@ -649,10 +659,10 @@ std::unique_ptr<rcHeightfield, HeightfieldFree> RasterizedField(BakeContext& ctx
     return nullptr;
   const int climb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
   const int ntris = static_cast<int>(in.areas.size());
-  const bool done =
-      recastOnly ? rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3), in.tris.data(),
-                                        in.areas.data(), ntris, *hf, climb)
-                 : RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), ntris, *hf, climb);
+  const bool done = recastOnly
+                        ? rcRasterizeTriangles(&ctx, in.verts.data(), static_cast<int>(in.verts.size() / 3),
+                                               in.tris.data(), in.areas.data(), ntris, *hf, climb)
+                        : RasterizeTriangles(ctx, in.verts.data(), in.tris.data(), in.areas.data(), ntris, *hf, climb);
   if (!done) return nullptr;
   return hf;
 }

@@ -27,8 +27,8 @@ struct BakedTile {
 struct BakeOutput {
   NavBuildStatus status = NavBuildStatus::Empty;
   std::string error;
-  Vector3 origin;       // the tile grid's minimum corner (the box's)
-  float tileSize = 0;   // world size of a tile along x and z
+  Vector3 origin;                // the tile grid's minimum corner (the box's)
+  float tileSize = 0;            // world size of a tile along x and z
   std::vector<BakedTile> tiles;  // only the tiles with polygons
   int maxTilePolygons = 0;
   int polygonCount = 0;

@@ -65,9 +65,7 @@ void AddColliderShape(NavMeshGeometry& g, const ColliderDef& def, Vector3 frameP
   const Vector3 scale = AbsScale(def.scale);
   const Vector3 center = framePosition + frameRotation * Vector3::Scale(def.center, def.scale);
   switch (def.shape) {
-    case ShapeType::Box:
-      g.AddBox(center, frameRotation, Vector3::Scale(def.halfExtents, scale), walkable);
-      break;
+    case ShapeType::Box: g.AddBox(center, frameRotation, Vector3::Scale(def.halfExtents, scale), walkable); break;
     case ShapeType::Sphere:
       AddRounded(g, center, frameRotation, def.radius * std::max({scale.x, scale.y, scale.z}), 0, walkable);
       break;

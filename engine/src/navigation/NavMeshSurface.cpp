@@ -8,10 +8,10 @@
 #include "eng/core/Transform.h"
 #include "eng/navigation/NavMeshAgent.h"
 #include "eng/navigation/NavMeshObstacle.h"
-#include "navigation/NavMeshShapes.h"
 #include "eng/navigation/NavigationSystem.h"
 #include "eng/physics/Collider.h"
 #include "eng/physics/Rigidbody.h"
+#include "navigation/NavMeshShapes.h"
 
 namespace eng {
 

@@ -30,7 +30,8 @@ void Collider::SetCenter(Vector3 center) {
 void Collider::SetMaterial(float friction, float bounciness) {
   friction_ = friction;
   bounciness_ = bounciness;
-  if (PhysicsSystem* sys = PhysicsSystem::Find(); sys && id_) sys->world().SetColliderMaterial(id_, friction, bounciness);
+  if (PhysicsSystem* sys = PhysicsSystem::Find(); sys && id_)
+    sys->world().SetColliderMaterial(id_, friction, bounciness);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -74,7 +75,8 @@ Rigidbody* Collider::FindBody() const {
       else cacheable = false;
       ++parents;
     }
-    if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId()) {
+    if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>();
+        body && body->isActiveAndEnabled() && body->bodyId()) {
       found = body;
       break;
     }

@@ -206,10 +206,8 @@ void PhysicsWorld::AttachCollider(ColliderId id, BodyId body, Vector3 position, 
   c->def.body = body;
   c->def.localPosition = position;
   c->def.localRotation = rotation;
-  if (body)
-    w.EditBody(body, [&] { w.bodies.Get(body)->colliders.push_back(id); });
-  else
-    w.LinkStatic(id);
+  if (body) w.EditBody(body, [&] { w.bodies.Get(body)->colliders.push_back(id); });
+  else w.LinkStatic(id);
 }
 
 BodyId PhysicsWorld::GetColliderBody(ColliderId id) const {

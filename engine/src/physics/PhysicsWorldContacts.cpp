@@ -81,8 +81,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
   });
   for (const auto& [key, s] : ended) {
-    events.push_back(ContactEvent{Kind(s.trigger, 2), key.a, key.b, s.bodyA, s.bodyB, s.point, s.normal,
-                                  s.relativeVelocity, 0});
+    events.push_back(
+        ContactEvent{Kind(s.trigger, 2), key.a, key.b, s.bodyA, s.bodyB, s.point, s.normal, s.relativeVelocity, 0});
   }
 
   for (const Touch& t : touches) {
@@ -109,8 +109,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     s.pointCount = t.count;
     auto [it, fresh] = pairs.insert_or_assign(t.key, s);
     (void)it;
-    events.push_back(ContactEvent{Kind(s.trigger, fresh ? 0 : 1), t.key.a, t.key.b, s.bodyA, s.bodyB, s.point,
-                                  s.normal, s.relativeVelocity, s.pointCount});
+    events.push_back(ContactEvent{Kind(s.trigger, fresh ? 0 : 1), t.key.a, t.key.b, s.bodyA, s.bodyB, s.point, s.normal,
+                                  s.relativeVelocity, s.pointCount});
   }
 }
 

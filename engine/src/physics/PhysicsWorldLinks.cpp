@@ -116,7 +116,8 @@ void PhysicsWorld::Impl::PrepareObject(ColliderRec& c) {
 
 void PhysicsWorld::Impl::ApplyBodyProperties(BodyRec& b) {
   btRigidBody* rb = b.body.get();
-  const int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  const int flags =
+      rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.def.kinematic) {
     rb->setMassProps(0, btVector3(0, 0, 0));
     // setMassProps(0) marks the body static; a kinematic one must not be.
@@ -125,10 +126,8 @@ void PhysicsWorld::Impl::ApplyBodyProperties(BodyRec& b) {
   } else {
     const float mass = std::max(b.def.mass, 1e-4f);
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);  // bodies without solid colliders
-    if (b.children.size() == 1)
-      b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
-    else if (!b.children.empty())
-      b.compound->calculateLocalInertia(mass, inertia);
+    if (b.children.size() == 1) b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
+    else if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
     rb->setMassProps(mass, inertia);
     rb->setCollisionFlags(flags);
     if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);

@@ -40,10 +40,8 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
     Hit hit{id, c->def.body, r.m_hitFraction, normal};
     if (all_) {
       auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == id; });
-      if (same == hits.end())
-        hits.push_back(hit);
-      else if (hit.fraction < same->fraction)
-        *same = hit;
+      if (same == hits.end()) hits.push_back(hit);
+      else if (hit.fraction < same->fraction) *same = hit;
       return m_closestHitFraction;
     }
     hits.assign(1, hit);
@@ -68,7 +66,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
 };
 
 std::vector<RayResult> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector3 direction, float maxDistance,
-                             uint32_t mask, bool triggers, bool all) {
+                            uint32_t mask, bool triggers, bool all) {
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return {};
   maxDistance = std::min(maxDistance, kMaxRay);
@@ -87,8 +85,8 @@ std::vector<RayResult> Cast(const PhysicsWorld::Impl& w, Vector3 origin, Vector3
 
 }  // namespace
 
-std::optional<RayResult> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                uint32_t layerMask, bool hitTriggers) const {
+std::optional<RayResult> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                               bool hitTriggers) const {
   std::vector<RayResult> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, false);
   if (hits.empty()) return std::nullopt;
   if (maxDistance > kLongRay) {
@@ -100,7 +98,7 @@ std::optional<RayResult> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction
 }
 
 std::vector<RayResult> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 uint32_t layerMask, bool hitTriggers) const {
+                                                uint32_t layerMask, bool hitTriggers) const {
   std::vector<RayResult> hits = Cast(*impl_, origin, direction, maxDistance, layerMask, hitTriggers, true);
   if (maxDistance > kLongRay && !hits.empty()) {
     std::vector<RayResult> near =

@@ -18,8 +18,8 @@ LimbRestPoses CaptureLimbPoses(const std::vector<Ref<Rigidbody>>& bodies) {
   return poses;
 }
 
-void SetRagdollFallen(bool fallen, const std::vector<Ref<Collider>>& colliders, const std::vector<Ref<Rigidbody>>& bodies,
-                      const LimbRestPoses& rest) {
+void SetRagdollFallen(bool fallen, const std::vector<Ref<Collider>>& colliders,
+                      const std::vector<Ref<Rigidbody>>& bodies, const LimbRestPoses& rest) {
   for (const Ref<Collider>& c : colliders)
     if (c) c->SetIsTrigger(!fallen);
   for (const Ref<Rigidbody>& b : bodies)
@@ -44,7 +44,8 @@ void Ragdoll::CollectLimbs() {
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) {
     // The limb a collider belongs to is the nearest body above it, whether awake yet or not.
     Rigidbody* owner = nullptr;
-    for (const Transform* t = &c->transform(); t && !owner; t = t->parent()) owner = t->gameObject().GetComponent<Rigidbody>();
+    for (const Transform* t = &c->transform(); t && !owner; t = t->parent())
+      owner = t->gameObject().GetComponent<Rigidbody>();
     if (owner && std::any_of(bodies.begin(), bodies.end(), [&](const Ref<Rigidbody>& b) { return b.get() == owner; }))
       colliders.emplace_back(c);
   }

@@ -53,8 +53,8 @@ std::optional<AdAnswer> Ads::ParseAnswer(std::string_view text) {
 }
 
 void Ads::SetTimings(const Timings& t) {
-  Config().timings = Timings{NonNegative(t.loadDelay), NonNegative(t.rewardedLength),
-                                   NonNegative(t.interstitialLength)};
+  Config().timings =
+      Timings{NonNegative(t.loadDelay), NonNegative(t.rewardedLength), NonNegative(t.interstitialLength)};
 }
 const Ads::Timings& Ads::timings() { return Config().timings; }
 void Ads::SetCloseBeforeReward(bool on) { Config().closeBeforeReward = on; }
@@ -62,13 +62,11 @@ void Ads::ResetSettings() { Config() = Settings{}; }
 
 void Ads::ValidateIntegration() {
   Log::Info("Ads: integration check: plugin " + PluginVersion() + ", " +
-            (initialised_ ? "initialised" : "not initialised yet") + ", viewer answers \"" +
-            AnswerName(answer()) + "\"");
+            (initialised_ ? "initialised" : "not initialised yet") + ", viewer answers \"" + AnswerName(answer()) +
+            "\"");
 }
 
-std::string Ads::PluginVersion() {
-  return Engine::Get().app().build().Get("adPluginVersion", "ad service stand-in");
-}
+std::string Ads::PluginVersion() { return Engine::Get().app().build().Get("adPluginVersion", "ad service stand-in"); }
 
 void Ads::Init(std::string_view appKey) {
   if (initialised_) {

@@ -32,8 +32,7 @@ void Write(const std::filesystem::path& dataDir, const std::string& line) {
 
 std::string ServiceEventLog::ToJsonLine(const ServiceEvent& e) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const ServiceParam& p : e.params)
-    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+  for (const ServiceParam& p : e.params) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
   nlohmann::ordered_json line;
   line["service"] = e.service;
   line["event"] = e.event;

@@ -8,6 +8,7 @@ namespace eng::PersistentFiles {
 
 void Persist() {
 #if defined(__EMSCRIPTEN__)
+  // clang-format off
   EM_ASM({
     if (Module.brackwinPersisting) {
       Module.brackwinPersistAgain = true;
@@ -27,6 +28,7 @@ void Persist() {
     };
     push();
   });
+  // clang-format on
 #endif
 }
 

@@ -186,7 +186,8 @@ bool Window::Open(const WindowConfig& config) {
   SDL_StartTextInput();
   if (impl_->padSystem)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) impl_->OpenPad(i);
-  if (!SetVsync(config.vsync) && config.vsync) Log::Warning(std::string(kTag) + "the driver does not wait for vsync; the program paces its frames by the clock");
+  if (!SetVsync(config.vsync) && config.vsync)
+    Log::Warning(std::string(kTag) + "the driver does not wait for vsync; the program paces its frames by the clock");
   WindowSize d = drawableSize();
   Log::Info(std::string(kTag) + "opened " + std::to_string(d.width) + " x " + std::to_string(d.height) + " (" +
             SDL_GetCurrentVideoDriver() + ")");
@@ -271,7 +272,8 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
         break;
       case SDL_FINGERMOTION:
         if (!impl_->fingers.count(e.tfinger.fingerId)) break;
-        pointer(impl_->fingers[e.tfinger.fingerId], PointerPhase::Move, impl_->FromNormalised(e.tfinger.x, e.tfinger.y));
+        pointer(impl_->fingers[e.tfinger.fingerId], PointerPhase::Move,
+                impl_->FromNormalised(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERUP: {
         auto it = impl_->fingers.find(e.tfinger.fingerId);
@@ -326,9 +328,7 @@ void Window::SwapBuffers() {
 WindowSize Window::drawableSize() const { return impl_ ? impl_->Drawable() : WindowSize{}; }
 WindowSize Window::windowSize() const { return impl_ ? impl_->Points() : WindowSize{}; }
 
-bool Window::focused() const {
-  return impl_ && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
+bool Window::focused() const { return impl_ && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 bool Window::SetVsync(bool on) {
   if (!impl_) return false;

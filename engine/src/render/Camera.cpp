@@ -7,9 +7,19 @@
 namespace eng {
 
 Camera::Camera(const Camera& o)
-    : Component(o), fieldOfView_(o.fieldOfView_), near_(o.near_), far_(o.far_), clear_(o.clear_),
-      background_(o.background_), skyTop_(o.skyTop_), skyHorizon_(o.skyHorizon_), skyGround_(o.skyGround_),
-      fog_(o.fog_), fogColor_(o.fogColor_), fogStart_(o.fogStart_), fogEnd_(o.fogEnd_),
+    : Component(o),
+      fieldOfView_(o.fieldOfView_),
+      near_(o.near_),
+      far_(o.far_),
+      clear_(o.clear_),
+      background_(o.background_),
+      skyTop_(o.skyTop_),
+      skyHorizon_(o.skyHorizon_),
+      skyGround_(o.skyGround_),
+      fog_(o.fog_),
+      fogColor_(o.fogColor_),
+      fogStart_(o.fogStart_),
+      fogEnd_(o.fogEnd_),
       cullingMask_(o.cullingMask_) {}
 
 Camera::~Camera() {

@@ -162,9 +162,8 @@ uint32_t GpuCache::Texture(const std::shared_ptr<const Texture2D>& texture, bool
       glTexImage2D(GL_TEXTURE_2D, 0, internal, texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
                    pixels);
     if (ENG_GL_SWIZZLE && newStorage) {
-      const GLint swizzle[3][4] = {{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA},
-                                   {GL_ONE, GL_ONE, GL_ONE, GL_RED},
-                                   {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+      const GLint swizzle[3][4] = {
+          {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, {GL_ONE, GL_ONE, GL_ONE, GL_RED}, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
       const GLint* sw = swizzle[static_cast<int>(layout)];
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, sw[0]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, sw[1]);

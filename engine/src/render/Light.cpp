@@ -6,7 +6,10 @@
 namespace eng {
 
 Light::Light(const Light& o)
-    : Component(o), color_(o.color_), intensity_(o.intensity_), shadows_(o.shadows_),
+    : Component(o),
+      color_(o.color_),
+      intensity_(o.intensity_),
+      shadows_(o.shadows_),
       shadowStrength_(o.shadowStrength_) {}
 
 Light::~Light() {

@@ -1,7 +1,7 @@
 #include "eng/render/Mesh.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
@@ -22,12 +22,22 @@ uint64_t Mesh::NextId() {
 }
 
 Mesh::Mesh(const Mesh& o)
-    : positions_(o.positions_), normals_(o.normals_), colors_(o.colors_), parts_(o.parts_), closed_(o.closed_),
-      composed_(o.composed_), pieces_(o.pieces_) {}
+    : positions_(o.positions_),
+      normals_(o.normals_),
+      colors_(o.colors_),
+      parts_(o.parts_),
+      closed_(o.closed_),
+      composed_(o.composed_),
+      pieces_(o.pieces_) {}
 
 Mesh::Mesh(Mesh&& o) noexcept
-    : positions_(std::move(o.positions_)), normals_(std::move(o.normals_)), colors_(std::move(o.colors_)),
-      parts_(std::move(o.parts_)), closed_(o.closed_), composed_(o.composed_), pieces_(std::move(o.pieces_)) {
+    : positions_(std::move(o.positions_)),
+      normals_(std::move(o.normals_)),
+      colors_(std::move(o.colors_)),
+      parts_(std::move(o.parts_)),
+      closed_(o.closed_),
+      composed_(o.composed_),
+      pieces_(std::move(o.pieces_)) {
   o.closed_ = o.composed_ = true;
   o.pieces_.clear();
   o.Changed();
@@ -123,8 +133,7 @@ Vector3 TransformNormal(const Matrix4& inverse, Vector3 n) {
 
 float Determinant3(const Matrix4& t) {
   const float* m = t.m;
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
 }
 }  // namespace
 
@@ -139,7 +148,8 @@ Mesh& Mesh::Append(const Mesh& other, const Matrix4& transform, int part) {
   // A mesh is often built from hundreds of appends: everything grows in place (resize grows the
   // vectors geometrically), nothing already there is copied again.
   if (composed) {
-    for (const Piece& p : other.pieces_) pieces_.push_back({p.shape, transform * p.transform, part < 0 ? p.part : part});
+    for (const Piece& p : other.pieces_)
+      pieces_.push_back({p.shape, transform * p.transform, part < 0 ? p.part : part});
   } else {
     pieces_.clear();
   }
@@ -258,21 +268,11 @@ Mesh Mesh::FromShape(const Shape& shape) {
   coarseDepth = 0;
   Mesh m;
   switch (shape.kind) {
-    case Shape::Kind::Box:
-      m = Box({1, 1, 1});
-      break;
-    case Shape::Kind::Sphere:
-      m = Sphere(1, shape.segments, shape.rings);
-      break;
-    case Shape::Kind::Capsule:
-      m = Capsule(1, shape.ratio, shape.segments, shape.rings);
-      break;
-    case Shape::Kind::Cylinder:
-      m = Cylinder(1, 1, shape.segments, shape.ratio);
-      break;
-    case Shape::Kind::Plane:
-      m = Plane(1, 1, shape.segments);
-      break;
+    case Shape::Kind::Box: m = Box({1, 1, 1}); break;
+    case Shape::Kind::Sphere: m = Sphere(1, shape.segments, shape.rings); break;
+    case Shape::Kind::Capsule: m = Capsule(1, shape.ratio, shape.segments, shape.rings); break;
+    case Shape::Kind::Cylinder: m = Cylinder(1, 1, shape.segments, shape.ratio); break;
+    case Shape::Kind::Plane: m = Plane(1, 1, shape.segments); break;
   }
   coarseDepth = depth;
   return m;
@@ -328,7 +328,8 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
   Mesh m;
   // Rows from the top pole to the bottom one; the band between the two equators is the side.
   std::vector<std::pair<float, float>> rows;  // (polar angle, y of the sphere centre)
-  for (int r = 0; r <= rings; ++r) rows.emplace_back(0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings), half);
+  for (int r = 0; r <= rings; ++r)
+    rows.emplace_back(0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings), half);
   const bool side = half > 1e-6f;
   for (int r = side ? 0 : 1; r <= rings; ++r)
     rows.emplace_back(0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings), -half);
@@ -345,8 +346,7 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
   m.closed_ = true;
   if (radius > 1e-6f)
     m.SetPiece({Shape::Kind::Capsule, segments, rings, height / radius}, Matrix4::TRS({}, {}, Vector3::One() * radius));
-  else
-    m.Decomposed();
+  else m.Decomposed();
   return m;
 }
 
@@ -382,9 +382,9 @@ Mesh Mesh::Cylinder(float radius, float height, int segments, float topRadius) {
   }
   m.closed_ = true;
   if (radius > 1e-6f)
-    m.SetPiece({Shape::Kind::Cylinder, segments, 0, topRadius / radius}, Matrix4::TRS({}, {}, {radius, height, radius}));
-  else
-    m.Decomposed();
+    m.SetPiece({Shape::Kind::Cylinder, segments, 0, topRadius / radius},
+               Matrix4::TRS({}, {}, {radius, height, radius}));
+  else m.Decomposed();
   return m;
 }
 

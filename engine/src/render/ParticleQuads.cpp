@@ -51,8 +51,8 @@ int BuildParticleQuads(const std::vector<ParticleSystem*>& systems, const Partic
 
 int BuildBlobShadows(const std::vector<BlobSource>& sources, const std::vector<Bounds>& ground, float strength,
                      std::vector<ParticleVertex>& out) {
-  constexpr float kStepUp = 0.3f;   // feet may sink this far into the ground's box
-  constexpr float kLift = 0.02f;    // above the ground, so the disc does not fight it for depth
+  constexpr float kStepUp = 0.3f;  // feet may sink this far into the ground's box
+  constexpr float kLift = 0.02f;   // above the ground, so the disc does not fight it for depth
   int written = 0;
   for (const BlobSource& s : sources) {
     const Vector3 p = s.position;

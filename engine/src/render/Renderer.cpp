@@ -10,21 +10,21 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "eng/core/Engine.h"
 #include "eng/animation/Animator.h"
+#include "eng/core/Engine.h"
 #include "eng/core/Log.h"
 #include "eng/particles/ParticleSystem.h"
 #include "eng/render/Camera.h"
-#include "render/GpuCache.h"
 #include "eng/render/Light.h"
 #include "eng/render/MeshRenderer.h"
+#include "eng/render/Screenshot.h"
+#include "eng/ui/UIDrawList.h"
+#include "render/GpuCache.h"
 #include "render/ParticleQuads.h"
 #include "render/RenderWorld.h"
 #include "render/RendererShaders.h"
 #include "render/SceneTarget.h"
-#include "eng/render/Screenshot.h"
 #include "render/ViewMath.h"
-#include "eng/ui/UIDrawList.h"
 
 namespace eng {
 
@@ -45,8 +45,8 @@ struct ShadowUniforms {
 };
 
 // The attribute locations of what the mesh and shadow shaders take per drawn piece.
-constexpr GLuint kModelAttrib = 3;      // 4 columns
-constexpr GLuint kNormalAttrib = 7;     // 3 columns
+constexpr GLuint kModelAttrib = 3;   // 4 columns
+constexpr GLuint kNormalAttrib = 7;  // 3 columns
 constexpr GLuint kTintAttrib = 10;
 constexpr GLuint kEmissionAttrib = 11;
 constexpr GLuint kSurfaceAttrib = 12;
@@ -166,8 +166,7 @@ void FillMaterial(const Material& m, PieceInstance& out) {
 
 float Determinant3(const Matrix4& t) {
   const float* m = t.m;
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
 }
 
 Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
@@ -325,10 +324,21 @@ bool Renderer::Impl::Init(ShaderDialect d) {
   }
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   GLuint p = meshProgram;
-  mu = {u(p, "uViewProj"),      u(p, "uShadowMatrix"),   u(p, "uShadowNormalOffset"), u(p, "uLightDir"),
-        u(p, "uLightColor"),    u(p, "uAmbientSky"),     u(p, "uAmbientGround"),      u(p, "uCameraPos"),
-        u(p, "uShadowMap"),     u(p, "uShadowOn"),       u(p, "uShadowStrength"),     u(p, "uShadowTexel"),
-        u(p, "uShadowFade"),    u(p, "uFog"),            u(p, "uFogColor")};
+  mu = {u(p, "uViewProj"),
+        u(p, "uShadowMatrix"),
+        u(p, "uShadowNormalOffset"),
+        u(p, "uLightDir"),
+        u(p, "uLightColor"),
+        u(p, "uAmbientSky"),
+        u(p, "uAmbientGround"),
+        u(p, "uCameraPos"),
+        u(p, "uShadowMap"),
+        u(p, "uShadowOn"),
+        u(p, "uShadowStrength"),
+        u(p, "uShadowTexel"),
+        u(p, "uShadowFade"),
+        u(p, "uFog"),
+        u(p, "uFogColor")};
   su = {u(shadowProgram, "uViewProj")};
   sku = {u(skyProgram, "uInvViewProj"), u(skyProgram, "uTop"), u(skyProgram, "uHorizon"), u(skyProgram, "uGround")};
   pu = {u(particleProgram, "uViewProj"), u(particleProgram, "uCameraPos"), u(particleProgram, "uTexture"),
@@ -363,7 +373,8 @@ bool Renderer::Impl::Init(ShaderDialect d) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                         reinterpret_cast<const void*>(offsetof(UIVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                         reinterpret_cast<const void*>(offsetof(UIVertex, color)));
@@ -444,8 +455,8 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
                                       float& texel) {
   const RenderSettings& settings = world.settings();
   const float distance = std::max(cam.nearClipPlane() + 1.f, ShadowReach(settings, cam));
-  ShadowView sv = FitDirectionalShadow(cam.transform().position(), cam.transform().rotation(), cam.fieldOfView(), aspect,
-                                       cam.nearClipPlane(), distance, lightDir, shadowSize, kCasterReach);
+  ShadowView sv = FitDirectionalShadow(cam.transform().position(), cam.transform().rotation(), cam.fieldOfView(),
+                                       aspect, cam.nearClipPlane(), distance, lightDir, shadowSize, kCasterReach);
   texel = sv.worldTexel;
   const Frustum frustum = Frustum::FromMatrix(sv.viewProjection);
 
@@ -504,7 +515,8 @@ Matrix4 Renderer::Impl::DrawShadowMap(const RenderWorld& world, const Camera& ca
     auto flush = [&] {
       if (count > 0)
         Draw(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-             reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)), static_cast<int>(count / 3));
+             reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)),
+             static_cast<int>(count / 3));
       count = 0;
     };
     for (size_t part = 0; part < gpu->parts.size(); ++part) {
@@ -589,9 +601,9 @@ void Renderer::Impl::QueueScene(const RenderWorld& world, const Camera& cam, con
                    [](const DrawPart& a, const DrawPart& b) { return a.distance > b.distance; });
 }
 
-void Renderer::Impl::SetSceneUniforms(const RenderWorld& world, const Camera& cam,
-                                      const Matrix4& viewProj, const Matrix4& shadowMatrix, float texel, bool shadows,
-                                      Vector3 lightDir, const Light* light) {
+void Renderer::Impl::SetSceneUniforms(const RenderWorld& world, const Camera& cam, const Matrix4& viewProj,
+                                      const Matrix4& shadowMatrix, float texel, bool shadows, Vector3 lightDir,
+                                      const Light* light) {
   const Color lc = light ? light->color() : Color::White();
   const float li = light ? light->intensity() : 0.9f;
   const RenderSettings& rs = world.settings();
@@ -666,7 +678,8 @@ void Renderer::Impl::DrawBatch(const typename PieceBatches<Instance>::Batch& b, 
   };
   for (GLuint c = 0; c < 4; ++c) attrib(kModelAttrib + c, 4, c * 4 * sizeof(float));
   if constexpr (std::is_same_v<Instance, PieceInstance>) {
-    for (GLuint c = 0; c < 3; ++c) attrib(kNormalAttrib + c, 3, offsetof(PieceInstance, normal) + c * 3 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+      attrib(kNormalAttrib + c, 3, offsetof(PieceInstance, normal) + c * 3 * sizeof(float));
     attrib(kTintAttrib, 4, offsetof(PieceInstance, tint));
     attrib(kEmissionAttrib, 4, offsetof(PieceInstance, emission));
     attrib(kSurfaceAttrib, 2, offsetof(PieceInstance, surface));
@@ -700,7 +713,8 @@ void Renderer::Impl::DrawOpaque() {
       continue;
     }
     if (!run.empty()) DrawParts(run), run.clear();
-    if (!end) DrawBatch<PieceInstance>(pieces.batches[static_cast<size_t>(-1 - opaqueOrder[i].second)], pieceVbo, false);
+    if (!end)
+      DrawBatch<PieceInstance>(pieces.batches[static_cast<size_t>(-1 - opaqueOrder[i].second)], pieceVbo, false);
   }
 }
 
@@ -799,8 +813,10 @@ void Renderer::Impl::DrawUI(int w, int h) {
                ui.indices().data(), GL_STREAM_DRAW);
   for (const UIBatch& b : ui.batches()) {
     if (b.indexCount == 0) continue;
-    const int x0 = static_cast<int>(std::floor(b.clip.xMin() * sx)), y0 = static_cast<int>(std::floor(b.clip.yMin() * sy));
-    const int x1 = static_cast<int>(std::ceil(b.clip.xMax() * sx)), y1 = static_cast<int>(std::ceil(b.clip.yMax() * sy));
+    const int x0 = static_cast<int>(std::floor(b.clip.xMin() * sx)),
+              y0 = static_cast<int>(std::floor(b.clip.yMin() * sy));
+    const int x1 = static_cast<int>(std::ceil(b.clip.xMax() * sx)),
+              y1 = static_cast<int>(std::ceil(b.clip.yMax() * sy));
     if (x1 <= x0 || y1 <= y0) continue;
     glScissor(x0, y0, x1 - x0, y1 - y0);
     const bool atlas = b.texture == ui.fonts().atlas();

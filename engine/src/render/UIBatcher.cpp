@@ -125,7 +125,9 @@ Wrapped Wrap(const FontFace& face, const std::u32string& text, float px, float m
   return w;
 }
 
-bool IsLeft(TextAnchor a) { return a == TextAnchor::UpperLeft || a == TextAnchor::MiddleLeft || a == TextAnchor::LowerLeft; }
+bool IsLeft(TextAnchor a) {
+  return a == TextAnchor::UpperLeft || a == TextAnchor::MiddleLeft || a == TextAnchor::LowerLeft;
+}
 bool IsRight(TextAnchor a) {
   return a == TextAnchor::UpperRight || a == TextAnchor::MiddleRight || a == TextAnchor::LowerRight;
 }
@@ -268,7 +270,8 @@ void UIBatcher::AddImage(const UIDrawItem& item, SpriteLibrary& sprites) {
   const Rect uv = texture ? image.sprite().uv : Rect(0, 0, 1, 1);
   Rect r = item.rect;
   if (image.preserveAspect() && texture && uv.width > 0 && uv.height > 0 && !r.empty()) {
-    const float aspect = (static_cast<float>(texture->width()) * uv.width) / (static_cast<float>(texture->height()) * uv.height);
+    const float aspect =
+        (static_cast<float>(texture->width()) * uv.width) / (static_cast<float>(texture->height()) * uv.height);
     if (r.width / r.height > aspect) {
       const float w = r.height * aspect;
       r = Rect(r.center().x - w * 0.5f, r.y, w, r.height);

@@ -60,7 +60,9 @@ Frustum Frustum::FromMatrix(const Matrix4& vp) {
   // Rows of the matrix combine into the planes (Gribb and Hartmann).
   auto row = [&](int r) { return Vector4{vp.m[r], vp.m[4 + r], vp.m[8 + r], vp.m[12 + r]}; };
   const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  auto add = [](Vector4 a, Vector4 b, float s) { return Vector4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w}; };
+  auto add = [](Vector4 a, Vector4 b, float s) {
+    return Vector4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+  };
   Frustum f;
   f.planes[0] = add(r3, r0, 1);
   f.planes[1] = add(r3, r0, -1);

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cassert>
-#include <cfloat>
-#include <climits>
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,10 +98,8 @@ bool IsDamage(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
     case SQLITE_ERROR:
-    case SQLITE_SCHEMA:
-      return true;
-    default:
-      return false;
+    case SQLITE_SCHEMA: return true;
+    default: return false;
   }
 }
 
@@ -194,9 +192,7 @@ std::optional<Value> DecodeValue(sqlite3_stmt* s, std::string& why) {
       if (storage == SQLITE_TEXT) return Value(ColumnBytes(s, 2));
       why = "a text entry without a text value";
       return std::nullopt;
-    default:
-      why = "unknown type " + std::to_string(code);
-      return std::nullopt;
+    default: why = "unknown type " + std::to_string(code); return std::nullopt;
   }
 }
 
@@ -402,9 +398,10 @@ struct StoredSettings::Impl {
     CloseConnection();
     mode = Mode::Unsaved;
     retry = how;
-    std::string what = how == Retry::Never    ? "; settings stay in memory only"
-                       : how == Retry::Create ? "; settings stay in memory and are saved once the file can be made"
-                                              : "; playing on with its settings in memory, saved once it can be written";
+    std::string what = how == Retry::Never ? "; settings stay in memory only"
+                       : how == Retry::Create
+                           ? "; settings stay in memory and are saved once the file can be made"
+                           : "; playing on with its settings in memory, saved once it can be written";
     Log::Error(std::string(kTag) + message + what);
     return how == Retry::Reopen ? OpenResult::ReadOnly : OpenResult::Failed;
   }
@@ -434,15 +431,10 @@ struct StoredSettings::Impl {
 
     ReadOutcome read = ReadAll(db);
     switch (read.status) {
-      case ReadStatus::Unavailable:
-        CloseConnection();
-        return LoadReadOnly(read.why);
-      case ReadStatus::Damaged:
-        CloseConnection();
-        return ReplaceDamaged(read.why);
+      case ReadStatus::Unavailable: CloseConnection(); return LoadReadOnly(read.why);
+      case ReadStatus::Damaged: CloseConnection(); return ReplaceDamaged(read.why);
       case ReadStatus::Empty:
-      case ReadStatus::Ok:
-        break;
+      case ReadStatus::Ok: break;
     }
     values = std::move(read.values);
     // The copy of a file with unreadable entries is taken before anything is written to it.
@@ -491,7 +483,8 @@ struct StoredSettings::Impl {
 
   OpenResult CreateFile(OpenResult success) {
     std::string why;
-    if (!ConnectForWrites(SQLITE_OPEN_CREATE, why)) return Unsaved(Retry::Create, "cannot create " + path + " (" + why + ")");
+    if (!ConnectForWrites(SQLITE_OPEN_CREATE, why))
+      return Unsaved(Retry::Create, "cannot create " + path + " (" + why + ")");
     if (success == OpenResult::Created) Log::Info(std::string(kTag) + "created " + path);
     return success;
   }
@@ -530,9 +523,9 @@ struct StoredSettings::Impl {
         values = std::move(read.values);
         return Unsaved(Retry::Reopen, path + " cannot be written (" + reason + ")");
       case ReadStatus::Damaged:
-        return Unsaved(Retry::Never, path + " is damaged (" + read.why + ") and cannot be moved aside (" + reason + ")");
-      case ReadStatus::Unavailable:
-        break;
+        return Unsaved(Retry::Never,
+                       path + " is damaged (" + read.why + ") and cannot be moved aside (" + reason + ")");
+      case ReadStatus::Unavailable: break;
     }
     return Unsaved(Retry::Never, path + " cannot be read (" + readError + ") nor written (" + reason +
                                      "); it is left as it is for the next start");
@@ -570,11 +563,10 @@ struct StoredSettings::Impl {
       for (size_t i = 0; dropped && i < bad.size(); ++i) {
         sqlite3_reset(del.get());
         const BadRow& row = bad[i];
-        int rc = row.keyType == SQLITE_NULL ? sqlite3_bind_null(del.get(), 1)
-                 : row.keyType == SQLITE_TEXT
-                     ? BindBytes(del.get(), 1, row.keyBytes)
-                     : sqlite3_bind_blob(del.get(), 1, row.keyBytes.data(), static_cast<int>(row.keyBytes.size()),
-                                         SQLITE_STATIC);
+        int rc = row.keyType == SQLITE_NULL   ? sqlite3_bind_null(del.get(), 1)
+                 : row.keyType == SQLITE_TEXT ? BindBytes(del.get(), 1, row.keyBytes)
+                                              : sqlite3_bind_blob(del.get(), 1, row.keyBytes.data(),
+                                                                  static_cast<int>(row.keyBytes.size()), SQLITE_STATIC);
         dropped = rc == SQLITE_OK && sqlite3_step(del.get()) == SQLITE_DONE;
       }
     }
@@ -587,8 +579,7 @@ struct StoredSettings::Impl {
   bool WritePending(std::string& why) {
     Statement put(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
     Statement del(db, "DELETE FROM settings WHERE key = ?1");
-    if (!put.ok() || !del.ok() || !Exec(db, "BEGIN IMMEDIATE") ||
-        (clearAll && !Exec(db, "DELETE FROM settings"))) {
+    if (!put.ok() || !del.ok() || !Exec(db, "BEGIN IMMEDIATE") || (clearAll && !Exec(db, "DELETE FROM settings"))) {
       why = ErrorText(db);
       return false;
     }
@@ -627,8 +618,7 @@ struct StoredSettings::Impl {
   bool Reconnect() {
     std::string why;
     switch (retry) {
-      case Retry::Never:
-        return false;
+      case Retry::Never: return false;
       case Retry::Create:
         // Only a file that is still missing (or that a failed start left empty) is made: a file
         // that appeared meanwhile holds values this run never read.
@@ -641,8 +631,8 @@ struct StoredSettings::Impl {
         db = c.db;
         // Still the healthy file that was read: the changes go on top of it.
         ReadOutcome check = ReadAll(db);
-        if ((check.status == ReadStatus::Ok || check.status == ReadStatus::Empty) && sqlite3_db_readonly(db, "main") == 0 &&
-            PrepareForWrites(db, why)) {
+        if ((check.status == ReadStatus::Ok || check.status == ReadStatus::Empty) &&
+            sqlite3_db_readonly(db, "main") == 0 && PrepareForWrites(db, why)) {
           mode = Mode::File;
           return true;
         }
@@ -669,8 +659,7 @@ struct StoredSettings::Impl {
           return false;
         }
         break;
-      case Mode::File:
-        break;
+      case Mode::File: break;
     }
     std::string why;
     if (!WritePending(why)) {

@@ -12,8 +12,8 @@ TweenHandle TweenSystem::Add(Tween tween) {
 }
 
 Tween* TweenSystem::Find(uint32_t id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                             [](const Entry& e, uint32_t key) { return e.id < key; });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, uint32_t key) { return e.id < key; });
   return it != entries_.end() && it->id == id ? it->tween.get() : nullptr;
 }
 
@@ -31,9 +31,8 @@ int TweenSystem::Kill(const Object& target, bool complete) {
 }
 
 int TweenSystem::ActiveCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-    return e.tween->isPlaying() && e.tween->targetAlive();
-  }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [](const Entry& e) { return e.tween->isPlaying() && e.tween->targetAlive(); }));
 }
 
 void TweenSystem::OnAnimate(float dt) {

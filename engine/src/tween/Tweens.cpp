@@ -26,9 +26,8 @@ TweenHandle Tweens::LocalMove(Transform& target, Vector3 to, float duration) {
 TweenHandle Tweens::LocalRotate(Transform& target, Vector3 to, float duration) {
   Quaternion from = target.localRotation();
   Quaternion end = Quaternion::Euler(to);
-  Tween t(duration, [&target, from, end](float p) {
-    target.SetLocalRotation(p >= 1 ? end : Quaternion::Slerp(from, end, p));
-  });
+  Tween t(duration,
+          [&target, from, end](float p) { target.SetLocalRotation(p >= 1 ? end : Quaternion::Slerp(from, end, p)); });
   t.SetTarget(target);
   return Start(std::move(t));
 }

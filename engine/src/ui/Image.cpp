@@ -46,12 +46,9 @@ std::vector<Vector2> Image::FillShape() const {
   float f = fillAmount_;
   if (f <= 0) return {};
   switch (fillMethod_) {
-    case FillMethod::Horizontal:
-      return fillOrigin_ == 1 ? Strip(1 - f, 0, 1, 1) : Strip(0, 0, f, 1);
-    case FillMethod::Vertical:
-      return fillOrigin_ == 1 ? Strip(0, 1 - f, 1, 1) : Strip(0, 0, 1, f);
-    case FillMethod::Radial360:
-      return RadialShape(fillOrigin_, fillClockwise_, f);
+    case FillMethod::Horizontal: return fillOrigin_ == 1 ? Strip(1 - f, 0, 1, 1) : Strip(0, 0, f, 1);
+    case FillMethod::Vertical: return fillOrigin_ == 1 ? Strip(0, 1 - f, 1, 1) : Strip(0, 0, 1, f);
+    case FillMethod::Radial360: return RadialShape(fillOrigin_, fillClockwise_, f);
   }
   return {};
 }

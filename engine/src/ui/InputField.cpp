@@ -135,9 +135,7 @@ void InputField::Refresh() {
   if (Text* p = placeholder_.get()) p->SetEnabled(text_.empty());
 }
 
-void InputField::SetCaretPosition(int pos) {
-  caret_ = std::clamp(pos, 0, static_cast<int>(Decode(text_).size()));
-}
+void InputField::SetCaretPosition(int pos) { caret_ = std::clamp(pos, 0, static_cast<int>(Decode(text_).size())); }
 
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;

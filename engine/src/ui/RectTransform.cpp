@@ -71,9 +71,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parentLocal) const {
   return Lerp2(areaMin, areaMax, pivot_);
 }
 
-bool RectTransform::MovedFromOutside() const {
-  return XY(transform().localPosition()) != syncedLocal_;
-}
+bool RectTransform::MovedFromOutside() const { return XY(transform().localPosition()) != syncedLocal_; }
 
 Vector2 RectTransform::PivotInParent(const Rect& parentLocal) const {
   if (MovedFromOutside()) return XY(transform().localPosition());

@@ -223,7 +223,8 @@ UIClickResult UIEventSystem::ClickButton(std::string_view objectName) {
   std::string why;
   if (!ref) why = "it was destroyed";
   else if (!hitSomething) why = "nothing there catches pointers (no graphic at its centre, or off the screen)";
-  else if (reached != ref.get()) why = "\"" + (reached ? reached->name() : hit ? hit->name() : std::string("something")) + "\" lies on top of it";
+  else if (reached != ref.get())
+    why = "\"" + (reached ? reached->name() : hit ? hit->name() : std::string("something")) + "\" lies on top of it";
   else if (!ref->interactable()) why = "it is not interactable";
   else why = "the press did not land";
   Log::Warning(std::string(kTag) + "button \"" + std::string(objectName) + "\" was not clicked: " + why,

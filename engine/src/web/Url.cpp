@@ -12,11 +12,21 @@ bool Unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.
 bool PathChar(unsigned char c) {
   if (Unreserved(c)) return true;
   switch (c) {
-    case '/': case ':': case '@': case '!': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case '+': case ',': case ';': case '=':
-      return true;
-    default:
-      return false;
+    case '/':
+    case ':':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=': return true;
+    default: return false;
   }
 }
 
@@ -62,10 +72,8 @@ std::string Url::Encode(std::string_view text) {
   out.reserve(text.size());
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
-    if (Unreserved(c))
-      out += ch;
-    else
-      AppendEscaped(out, c);
+    if (Unreserved(c)) out += ch;
+    else AppendEscaped(out, c);
   }
   return out;
 }
@@ -76,10 +84,8 @@ std::string Url::EncodePath(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     bool escape = c == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2]);
-    if (PathChar(c) || escape)
-      out += text[i];
-    else
-      AppendEscaped(out, c);
+    if (PathChar(c) || escape) out += text[i];
+    else AppendEscaped(out, c);
   }
   return out;
 }
@@ -102,18 +108,16 @@ bool Url::StaysBelow(std::string_view path) {
 
 bool Url::IsHttp(std::string_view url) {
   size_t hostStart = 0;
-  if (StartsWithNoCase(url, "http://"))
-    hostStart = 7;
-  else if (StartsWithNoCase(url, "https://"))
-    hostStart = 8;
-  else
-    return false;
+  if (StartsWithNoCase(url, "http://")) hostStart = 7;
+  else if (StartsWithNoCase(url, "https://")) hostStart = 8;
+  else return false;
   for (char ch : url) {
     auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c >= 0x7f) return false;
   }
   size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string_view authority = url.substr(hostStart, hostEnd == std::string_view::npos ? url.npos : hostEnd - hostStart);
+  std::string_view authority =
+      url.substr(hostStart, hostEnd == std::string_view::npos ? url.npos : hostEnd - hostStart);
   // A user part ("user@host") is allowed by the syntax but never needed here; a host must remain.
   size_t at = authority.rfind('@');
   std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);

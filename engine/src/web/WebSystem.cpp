@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace eng {
 namespace {
 
@@ -48,7 +47,8 @@ struct WebTransfer {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<WebTransfer*>(self);
     const size_t n = size * count;
-    if (n > 5 && std::equal(data, data + 5, "HTTP/")) t.statusLine = Trimmed(std::string(data, std::min<size_t>(n, 256)));
+    if (n > 5 && std::equal(data, data + 5, "HTTP/"))
+      t.statusLine = Trimmed(std::string(data, std::min<size_t>(n, 256)));
     return n;
   }
 
@@ -138,8 +138,7 @@ void WebTransfer::Complete(CURLcode code) {
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
       req.Finish(WebResult::ConnectionError,
                  "reply larger than " + std::to_string(req.limits().maxBodyBytes) + " bytes");
-    else
-      req.Finish(WebResult::ConnectionError, t.errorText[0] ? t.errorText : curl_easy_strerror(code));
+    else req.Finish(WebResult::ConnectionError, t.errorText[0] ? t.errorText : curl_easy_strerror(code));
     return;
   }
   if (status >= 400) {

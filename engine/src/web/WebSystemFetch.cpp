@@ -56,8 +56,8 @@ void WebTransfer::Complete() {
   }
   req.body_ = std::move(body);
   if (status >= 400) {
-    req.Finish(WebResult::ProtocolError,
-               statusText.empty() ? "HTTP error " + std::to_string(status) : "HTTP " + std::to_string(status) + " " + statusText);
+    req.Finish(WebResult::ProtocolError, statusText.empty() ? "HTTP error " + std::to_string(status)
+                                                            : "HTTP " + std::to_string(status) + " " + statusText);
     return;
   }
   if (!ok || status == 0) {
@@ -81,12 +81,14 @@ struct WebSystem::Impl {
     // running, and its handlers would go on writing into the freed record (and reading the
     // transfer from it) when the rest of the reply arrives: the request is stopped, its handlers
     // dropped, before the close.
+    // clang-format off
     EM_ASM({
       var xhr = Fetch.xhrs[$0 - 1];
       if (!xhr) return;
       xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
       xhr.abort();
     }, t.fetch->id);
+    // clang-format on
     emscripten_fetch_close(t.fetch);
     t.fetch = nullptr;
   }

@@ -59,10 +59,8 @@ void CustomScroll::Update() {
       OnSwipeComplete();
     } else if (pageCount == pages) {
       // The last page is centred: a pull towards a next page only springs back.
-      if (dragAmount < 0)
-        RestartSnap();
-      else
-        OnSwipeComplete();
+      if (dragAmount < 0) RestartSnap();
+      else OnSwipeComplete();
     }
   }
 

@@ -22,8 +22,9 @@ void Ticker::Awake() {
 
 void Ticker::OnEnable() {
   OnTickerShowMessageSimple.Subscribe(this, [this](const std::string& text) { AddNewTicketItem(text); });
-  OnTickerShowMessage.Subscribe(
-      this, [this](const std::string& text, float lifespan, eng::Color color) { AddNewTicketItem(text, lifespan, color); });
+  OnTickerShowMessage.Subscribe(this, [this](const std::string& text, float lifespan, eng::Color color) {
+    AddNewTicketItem(text, lifespan, color);
+  });
   OnTickerClear.Subscribe(this, [this] { ClearMessages(); });
 }
 

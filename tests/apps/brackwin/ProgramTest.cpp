@@ -64,7 +64,7 @@ TEST(Program, MalformedBuildSettingsStopWithThePosition) {
   std::filesystem::create_directories(dir.Path() / "content");
   std::ofstream(dir.Path() / "content" / "build_settings.json") << "{\n  \"applicationIdentifier\": ,\n}";
   ProgramRun r = Exec("--headless --frames 1 --content " + (dir.Path() / "content").string() + " --data-dir " +
-               dir.Path().string());
+                      dir.Path().string());
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("build_settings.json:2:"), std::string::npos) << r.out;
 }
@@ -74,7 +74,8 @@ TEST(Program, OpenScreenRefusesNamesOutsideItsList) {
     ProgramRun r = Exec(std::string("--headless --frames 1 ") + args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("--open-screen needs welcome-back, credits, cross-promotion or level-up"), std::string::npos)
-        << args << "\n" << r.out;
+        << args << "\n"
+        << r.out;
   }
 }
 
@@ -92,7 +93,7 @@ TEST(Program, OpenScreenShowsTheScreenOnceTheMenuIsUp) {
     EXPECT_NE(r.out.find(c.drawn), std::string::npos) << c.name << "\n" << r.out;
   }
   testing_support::TempDir dir;
-  ProgramRun r = Exec("--headless --frames 200 --print-drawn-texts --open-screen welcome-back --data-dir " +
-                      dir.Path().string());
+  ProgramRun r =
+      Exec("--headless --frames 200 --print-drawn-texts --open-screen welcome-back --data-dir " + dir.Path().string());
   EXPECT_NE(r.out.find("drawn text: 12.5K\n"), std::string::npos) << "the sample offline amount\n" << r.out;
 }

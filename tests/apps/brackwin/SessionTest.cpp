@@ -145,8 +145,8 @@ void ExpectAWorld(const std::filesystem::path& file, const Session::Drawn& drawn
 TEST(AppSession, TwelveLevelsInOneWindowEachDrawnDuringItsChase) {
   testing_support::TempDir data;
   const std::filesystem::path kept = KeptFolder("session");
-  const Session run = RunProgram("--data-dir " + data.File("d") + " --autoplay --runs 12 --screenshot-each-level " +
-                             kept.string());
+  const Session run =
+      RunProgram("--data-dir " + data.File("d") + " --autoplay --runs 12 --screenshot-each-level " + kept.string());
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_NE(run.out.find("autoplay: 12 runs"), std::string::npos) << run.out;
   // One picture a level load; a lost run's retry loads its level again.
@@ -166,8 +166,8 @@ TEST(AppSession, TwelveLevelsInOneWindowEachDrawnDuringItsChase) {
 TEST(AppSession, TheMenuAfterHomeDrawsTheNextLevelBehindIt) {
   testing_support::TempDir data;
   const std::filesystem::path kept = KeptFolder("home");
-  const Session run = RunProgram("--data-dir " + data.File("d") + " --autoplay --runs 2 --autoplay-home --screenshot-each-level " +
-                             kept.string());
+  const Session run = RunProgram("--data-dir " + data.File("d") +
+                                 " --autoplay --runs 2 --autoplay-home --screenshot-each-level " + kept.string());
   ASSERT_EQ(run.code, 0) << run.out;
   ASSERT_EQ(run.drawn.size(), 3u) << run.out;
   EXPECT_EQ(run.drawn[0].what, "Level 1");
@@ -255,7 +255,8 @@ TEST(AppWindowSizes, TheLayoutFitsEveryWindowAndATouchOnPlayPressesIt) {
     ASSERT_NE(play, onMenu.end()) << menu.out;
     for (const char* name : {"Settings", "LoadLevel"})
       EXPECT_TRUE(std::any_of(onMenu.begin(), onMenu.end(), [&](const Button& b) { return b.name == name; }))
-          << name << "\n" << menu.out;
+          << name << "\n"
+          << menu.out;
     // The whole layout at one scale: in a landscape window it is as tall as the window and as
     // wide as its portrait shape, centred.
     const float scale = std::min(size.w / 1080.f, size.h / 1920.f);
@@ -263,9 +264,9 @@ TEST(AppWindowSizes, TheLayoutFitsEveryWindowAndATouchOnPlayPressesIt) {
     EXPECT_NEAR(play->x + play->w / 2, size.w / 2.f, 2) << "Play in the middle";
 
     // A finger on Play's centre: the menu goes and the run starts.
-    std::ofstream(data.File(tag + ".txt")) << "0.5 touch " << play->x + play->w / 2 << " " << play->y + play->h / 2
-                                           << " down\n0.55 touch " << play->x + play->w / 2 << " "
-                                           << play->y + play->h / 2 << " up\n";
+    std::ofstream(data.File(tag + ".txt"))
+        << "0.5 touch " << play->x + play->w / 2 << " " << play->y + play->h / 2 << " down\n0.55 touch "
+        << play->x + play->w / 2 << " " << play->y + play->h / 2 << " up\n";
     const Session run = Shoot("--frames 200 --screenshot " + (kept / ("run-" + tag + ".png")).string() +
                               " --input-script " + data.File(tag + ".txt") + common);
     ASSERT_EQ(run.code, 0) << run.out;

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <png.h>
+#include <nlohmann/json.hpp>
 
+#include "apps/leveltool/LevelCheck.h"
 #include "apps/start/StartGame.h"
 #include "content/Content.h"
 #include "eng/core/Application.h"
 #include "eng/core/Engine.h"
 #include "eng/core/Log.h"
-#include "apps/leveltool/LevelCheck.h"
 #include "tests/support/TestEngine.h"
 
 using game::CheckDefinitionText;
@@ -41,7 +41,8 @@ Json Xyz(float x, float y, float z) { return {{"x", x}, {"y", y}, {"z", z}}; }
 // the helicopter over the end piece, placed as the shipped levels place it.
 Json SmallLevel() {
   return {{"level_id", "small"},
-          {"TrackPiece", {{{"TrackID", "RoadStart"}, {"POS", Xyz(0, 0, 0)}}, {{"TrackID", "RoadEnd"}, {"POS", Xyz(0, 0, 10)}}}},
+          {"TrackPiece",
+           {{{"TrackID", "RoadStart"}, {"POS", Xyz(0, 0, 0)}}, {{"TrackID", "RoadEnd"}, {"POS", Xyz(0, 0, 10)}}}},
           {"TrackProp", {{{"PropID", "Helicopter"}, {"POS", Xyz(0, 3.5f, 24)}, {"ROT", {{"y", 90}}}}}},
           {"AiChar", Json::array()},
           {"GirlChar", {{"GirlID", "Girl"}, {"HairID", 0}, {"POS", Xyz(0, 0, 8)}, {"ROT", {{"y", 180}}}}},
@@ -52,8 +53,8 @@ Json SmallLevel() {
 Json Prop(const char* id, float x, float z) { return {{"PropID", id}, {"POS", Xyz(x, 0, z)}, {"ROT", {{"y", 0}}}}; }
 
 Json Crowd(const char* id, int behaviour, float x, float z) {
-  return {{"AiID", id}, {"DetectRange", 6}, {"AiBehaviour", behaviour}, {"HairID", 0}, {"HatID", -1},
-          {"POS", Xyz(x, 0, z)}, {"ROT", {{"y", 180}}}};
+  return {{"AiID", id},  {"DetectRange", 6},    {"AiBehaviour", behaviour}, {"HairID", 0},
+          {"HatID", -1}, {"POS", Xyz(x, 0, z)}, {"ROT", {{"y", 180}}}};
 }
 
 std::string ReadShipped(int levelIndex) {
@@ -92,12 +93,14 @@ TEST(LevelCheckRead, FlagsWhatTheGameRejectsOrReadsOtherwiseThanWritten) {
   };
   const std::vector<Case> cases = {
       {"a good level", good, true, FindingLevel::Note, "", 0, 0},
-      {"unbalanced bracket", "{\"level_id\": \"1\",\n  \"TrackPiece\": [ }", false, FindingLevel::Failure, "unexpected", 2, 19},
+      {"unbalanced bracket", "{\"level_id\": \"1\",\n  \"TrackPiece\": [ }", false, FindingLevel::Failure, "unexpected",
+       2, 19},
       {"whole number written 1.0",
        R"({"TrackPiece": [], "GirlChar": {"GirlID": "Girl"}, "PlayerChar": {"playerID": "Player"},
 "AiChar": [{"AiID": "Man1", "AiBehaviour": 1.0}], "NavBaker": {"SIZE": {"x": 1, "y": 1, "z": 1}}})",
        false, FindingLevel::Failure, "\"AiBehaviour\" is 1.0", 2, 44},
-      {"whole number in quotation marks reads", R"({"level_id": "q", "TrackPiece": [], "GirlChar": {"GirlID": "Girl", "HairID": "2", "POS": {"x": 0, "y": 0, "z": 0}},
+      {"whole number in quotation marks reads",
+       R"({"level_id": "q", "TrackPiece": [], "GirlChar": {"GirlID": "Girl", "HairID": "2", "POS": {"x": 0, "y": 0, "z": 0}},
 "PlayerChar": {"playerID": "Player", "HairID": " 0.0 ", "POS": {"x": 0, "y": 0, "z": "-0"}}, "NavBaker": {"SIZE": {"x": 1, "y": 1, "z": 1}, "CENTER": {"x": 0, "y": 0, "z": 0}}})",
        true, FindingLevel::Note, "", 0, 0},
       {"decimal comma", R"({"TrackPiece": [], "GirlChar": {"GirlID": "Girl"}, "PlayerChar": {"playerID": "Player"},
@@ -107,24 +110,49 @@ TEST(LevelCheckRead, FlagsWhatTheGameRejectsOrReadsOtherwiseThanWritten) {
        FindingLevel::Failure, "TrackPiece[0] \"POS\" is not an object", 1, 46},
       {"list that is not an array", R"({"TrackPiece": {"TrackID": "Road10"}})", false, FindingLevel::Failure,
        "\"TrackPiece\" is not a list", 1, 16},
-      {"no player", [] { Json j = SmallLevel(); j.erase("PlayerChar"); return j.dump(); }(), false, FindingLevel::Failure,
-       "has no \"PlayerChar\"", 1, 1},
-      {"empty navigation box", [] { Json j = SmallLevel(); j["NavBaker"]["SIZE"]["y"] = 0; return j.dump(); }(), false,
-       FindingLevel::Failure, "\"y\" is 0: the box is empty", 0, 0},
-      {"negative box size", [] { Json j = SmallLevel(); j["NavBaker"]["SIZE"]["x"] = -3; return j.dump(); }(), false,
-       FindingLevel::Failure, "\"x\" is -3: the box is empty", 0, 0},
-      {"members the game never reads", [] { Json j = SmallLevel(); j["GirlChar"]["ROT"]["x"] = "tilt"; return j.dump(); }(),
+      {"no player",
+       [] {
+         Json j = SmallLevel();
+         j.erase("PlayerChar");
+         return j.dump();
+       }(),
+       false, FindingLevel::Failure, "has no \"PlayerChar\"", 1, 1},
+      {"empty navigation box",
+       [] {
+         Json j = SmallLevel();
+         j["NavBaker"]["SIZE"]["y"] = 0;
+         return j.dump();
+       }(),
+       false, FindingLevel::Failure, "\"y\" is 0: the box is empty", 0, 0},
+      {"negative box size",
+       [] {
+         Json j = SmallLevel();
+         j["NavBaker"]["SIZE"]["x"] = -3;
+         return j.dump();
+       }(),
+       false, FindingLevel::Failure, "\"x\" is -3: the box is empty", 0, 0},
+      {"members the game never reads",
+       [] {
+         Json j = SmallLevel();
+         j["GirlChar"]["ROT"]["x"] = "tilt";
+         return j.dump();
+       }(),
        true, FindingLevel::Note, "", 0, 0},
       {"not an object", "[1, 2]", false, FindingLevel::Failure, "not a JSON object", 1, 1},
-      {"member in the wrong case", [] { Json j = SmallLevel(); j["GirlChar"]["Pos"] = j["GirlChar"]["POS"]; return j.dump(); }(),
+      {"member in the wrong case",
+       [] {
+         Json j = SmallLevel();
+         j["GirlChar"]["Pos"] = j["GirlChar"]["POS"];
+         return j.dump();
+       }(),
        true, FindingLevel::Warning, "did you mean \"POS\"", 0, 0},
-      {"columns count characters", "{\"level_id\": \"\xC3\x84\xC3\x96\", \"TrackPiece\": 5}", false, FindingLevel::Failure,
-       "\"TrackPiece\" is not a list", 1, 34},
+      {"columns count characters", "{\"level_id\": \"\xC3\x84\xC3\x96\", \"TrackPiece\": 5}", false,
+       FindingLevel::Failure, "\"TrackPiece\" is not a list", 1, 34},
       {"a byte-order mark is no value", "\xEF\xBB\xBF" + good, true, FindingLevel::Note, "", 0, 0},
       {"a byte-order mark takes no column", "\xEF\xBB\xBF{\"TrackPiece\": 5}", false, FindingLevel::Failure,
        "\"TrackPiece\" is not a list", 1, 16},
-      {"escaped quotation marks end no text", R"({"level_id": "a\"b\\", "TrackPiece": {}})", false, FindingLevel::Failure,
-       "\"TrackPiece\" is not a list", 1, 38},
+      {"escaped quotation marks end no text", R"({"level_id": "a\"b\\", "TrackPiece": {}})", false,
+       FindingLevel::Failure, "\"TrackPiece\" is not a list", 1, 38},
       {"a container where a number goes, deeper than the game reads",
        R"({"TrackPiece": [{"TrackID": "Road10", "POS": {"x": {"deep": [1]}, "y": 0, "z": 0}}]})", false,
        FindingLevel::Failure, "\"x\" is not a number", 1, 52},
@@ -154,7 +182,8 @@ TEST(LevelCheckRead, PrintsErrorsWithTheirPlaceAndOkOtherwise) {
   Json j = SmallLevel();
   j["Extra"] = 1;
   game::PrintCheck(CheckDefinitionText(j.dump(), "lv.json"), good);
-  EXPECT_NE(good.str().find("warning: the level has \"Extra\", which the game ignores"), std::string::npos) << good.str();
+  EXPECT_NE(good.str().find("warning: the level has \"Extra\", which the game ignores"), std::string::npos)
+      << good.str();
   EXPECT_NE(good.str().find("lv.json: ok\n"), std::string::npos) << good.str();
 }
 
@@ -210,11 +239,15 @@ LevelCheck* LevelCheckGame::session_ = nullptr;
 TEST_F(LevelCheckGame, SummaryCountsByKindAndWarnsOfUnknownTemplates) {
   Json j = SmallLevel();
   j["TrackPiece"].push_back({{"TrackID", "Road10"}, {"POS", Xyz(0, 0, 40)}});  // leaves a hole after the end
-  j["AiChar"] = {Crowd("Man1", 1, 3, 15), Crowd("Police", 1, -3, 18), Crowd("Fan", 0, 4.8f, 12), Crowd("Worker", 2, -4.8f, 14),
-                 Crowd("Ghost", 1, 0, 16)};
+  j["AiChar"] = {Crowd("Man1", 1, 3, 15), Crowd("Police", 1, -3, 18), Crowd("Fan", 0, 4.8f, 12),
+                 Crowd("Worker", 2, -4.8f, 14), Crowd("Ghost", 1, 0, 16)};
   j["CamChar"] = {{{"CamID", "CameraMan"}, {"POS", Xyz(-5, 0, 20)}}};
-  j["TrackProp"] = {Prop("Truck", 0, 14), Prop("TruckLong", 0, 16), Prop("Crane", 0, 18), Prop("Cone", 2, 12),
-                    {{"PropID", "Helicopter"}, {"POS", Xyz(1, 2.5f, 24)}}, Prop("Nope", 0, 1)};
+  j["TrackProp"] = {Prop("Truck", 0, 14),
+                    Prop("TruckLong", 0, 16),
+                    Prop("Crane", 0, 18),
+                    Prop("Cone", 2, 12),
+                    {{"PropID", "Helicopter"}, {"POS", Xyz(1, 2.5f, 24)}},
+                    Prop("Nope", 0, 1)};
   CheckReport read = CheckDefinitionText(j.dump(), "s.json");
   ASSERT_TRUE(read.definition);
   game::LevelInfo info = game::SummariseLevel(*read.definition, session_->facts(), "s.json");
@@ -231,8 +264,8 @@ TEST_F(LevelCheckGame, SummaryCountsByKindAndWarnsOfUnknownTemplates) {
   EXPECT_EQ(info.cranes, 1);
   ASSERT_TRUE(info.helicopter);
   EXPECT_EQ(*info.helicopter, (eng::Vector3{1, 2.5f, 24}));
-  for (const char* w : {"\"Ghost\", which is no crowd template", "\"Nope\", which is no prop template", "a hole of 10.00 m",
-                        "\"AiBehaviour\" 2"})
+  for (const char* w : {"\"Ghost\", which is no crowd template", "\"Nope\", which is no prop template",
+                        "a hole of 10.00 m", "\"AiBehaviour\" 2"})
     EXPECT_TRUE(HasFinding(info.warnings, FindingLevel::Warning, w)) << w << Describe(info.warnings);
 }
 
@@ -264,7 +297,8 @@ TEST_F(LevelCheckGame, HelicopterBehindACrashWallHasNoPath) {
     game::VerifyReport r = session_->Verify(j.dump(), c.name);
     EXPECT_TRUE(r.startToGirl) << c.name << Describe(r.findings);
     EXPECT_EQ(r.girlToPad.has_value(), !c.wall) << c.name << Describe(r.findings);
-    EXPECT_EQ(HasFinding(r.findings, FindingLevel::Failure, "no path from the carried character to the helicopter pad"), c.wall)
+    EXPECT_EQ(HasFinding(r.findings, FindingLevel::Failure, "no path from the carried character to the helicopter pad"),
+              c.wall)
         << c.name << Describe(r.findings);
     EXPECT_EQ(r.failures() > 0, c.wall) << c.name << Describe(r.findings);
   }
@@ -298,10 +332,11 @@ TEST_F(LevelCheckGame, ChasersInsidePropsAndNarrowGapsAreFound) {
   j["TrackProp"].push_back(Prop("Barrier", 2, 20));
   j["AiChar"] = {Crowd("Fan", 0, -3, 14.2f), Crowd("Man1", 1, 2, 21.5f), Crowd("Man2", 1, -4.5f, 22)};
   game::VerifyReport r = session_->Verify(j.dump(), "crowded.json");
-  EXPECT_TRUE(HasFinding(r.findings, FindingLevel::Failure, "AiChar[0] \"Fan\" (bystander) starts inside TrackProp[1] \"Crate\""))
+  EXPECT_TRUE(HasFinding(r.findings, FindingLevel::Failure,
+                         "AiChar[0] \"Fan\" (bystander) starts inside TrackProp[1] \"Crate\""))
       << Describe(r.findings);
-  EXPECT_FALSE(HasFinding(r.findings, FindingLevel::Failure, "starts inside TrackPiece")) << "standing on the road is no overlap"
-                                                                                        << Describe(r.findings);
+  EXPECT_FALSE(HasFinding(r.findings, FindingLevel::Failure, "starts inside TrackPiece"))
+      << "standing on the road is no overlap" << Describe(r.findings);
   ASSERT_EQ(r.chasers.size(), 3u);
   ASSERT_TRUE(r.chasers[1].gapToStaticProp) << Describe(r.findings);
   // The barrier is 0.35 thick around z 20 and the member's capsule 0.3 across: 1.5 - 0.175 - 0.3.
@@ -404,14 +439,16 @@ TEST_F(LevelCheckGame, CheckedInMapsMatchTheShippedLevels) {
     const std::optional<game::MapPicture> map = session_->Map(text, name, {}, error);
     ASSERT_TRUE(map) << name << ": " << error;
     const Decoded docs = ReadPng((source / "docs" / "levels" / (std::string(name) + ".png")).string());
-    ASSERT_EQ(docs.width, map->width) << name << ": redraw the maps with brackwin-level map content/levels/*.json -o docs/levels/";
+    ASSERT_EQ(docs.width, map->width)
+        << name << ": redraw the maps with brackwin-level map content/levels/*.json -o docs/levels/";
     ASSERT_EQ(docs.height, map->height) << name;
     // Only the odd pixel may differ (the mesh's edges can fall a hair differently by build).
     int differ = 0;
     for (int j = 0; j < map->height; ++j)
       for (int i = 0; i < map->width; ++i) {
         const std::array<uint8_t, 3> c = map->ColourAt(i, j);
-        const uint8_t* d = &docs.rgb[(static_cast<size_t>(j) * static_cast<size_t>(docs.width) + static_cast<size_t>(i)) * 3];
+        const uint8_t* d =
+            &docs.rgb[(static_cast<size_t>(j) * static_cast<size_t>(docs.width) + static_cast<size_t>(i)) * 3];
         for (int k = 0; k < 3; ++k)
           if (std::abs(c[static_cast<size_t>(k)] - d[k]) > 8) {
             ++differ;
@@ -419,6 +456,7 @@ TEST_F(LevelCheckGame, CheckedInMapsMatchTheShippedLevels) {
           }
       }
     EXPECT_LE(differ, map->width * map->height / 200)
-        << name << ": " << differ << " pixels differ; redraw with brackwin-level map content/levels/*.json -o docs/levels/";
+        << name << ": " << differ
+        << " pixels differ; redraw with brackwin-level map content/levels/*.json -o docs/levels/";
   }
 }

@@ -20,16 +20,32 @@ constexpr int kLiftGirl = AnimatorHash("LiftGirl");
 // lift with a start marker and the two lift events, and a carrying layer that starts weightless.
 std::shared_ptr<const AnimatorController> CharacterController() {
   return AnimatorControllerBuilder("Character")
-      .Float("Forward").Float("Turn").Bool("OnGround", true).Trigger("LiftGirl").Int("Idle")
+      .Float("Forward")
+      .Float("Turn")
+      .Bool("OnGround", true)
+      .Trigger("LiftGirl")
+      .Int("Idle")
       .Layer("Base")
-        .State("Grounded").Clip("Locomotion", 1.f).RootMotion(2.f, "Forward").RootTurn(90.f, "Turn")
-          .Event(0.25f, "FootL")
-        .State("Lift").Clip("LiftGirl", 2.f, false)
-          .Event(0.f, "LiftStart").Event(1.f, "PickGirlTrigger").Event(2.f, "PickGirlComplete")
-        .Transition("Grounded", "Lift").When("LiftGirl").Blend(0.2f)
-        .Transition("Lift", "Grounded").ExitTime(1).Blend(0.25f)
+      .State("Grounded")
+      .Clip("Locomotion", 1.f)
+      .RootMotion(2.f, "Forward")
+      .RootTurn(90.f, "Turn")
+      .Event(0.25f, "FootL")
+      .State("Lift")
+      .Clip("LiftGirl", 2.f, false)
+      .Event(0.f, "LiftStart")
+      .Event(1.f, "PickGirlTrigger")
+      .Event(2.f, "PickGirlComplete")
+      .Transition("Grounded", "Lift")
+      .When("LiftGirl")
+      .Blend(0.2f)
+      .Transition("Lift", "Grounded")
+      .ExitTime(1)
+      .Blend(0.25f)
       .Layer("Carry", 0)
-        .State("Hold").Clip("Hold", 0.5f).Event(0.1f, "Grip")
+      .State("Hold")
+      .Clip("Hold", 0.5f)
+      .Event(0.1f, "Grip")
       .Build();
 }
 
@@ -175,9 +191,12 @@ TEST_F(AnimatorRuntimeTest, ExitTimeEndsAOneShotAndItsLastEventStillFires) {
 TEST_F(AnimatorRuntimeTest, ExitTimeBelowOneOnALoopWaitsForThatPointOfALoop) {
   auto c = AnimatorControllerBuilder("Loop")
                .Bool("Go")
-               .State("A").Clip("A", 1.f)
+               .State("A")
+               .Clip("A", 1.f)
                .State("B")
-               .Transition("A", "B").When("Go").ExitTime(0.5f)
+               .Transition("A", "B")
+               .When("Go")
+               .ExitTime(0.5f)
                .Build();
   AnimatorRuntime a(c);
   a.Update(0.7f);
@@ -261,16 +280,24 @@ struct ConditionCase {
 
 TEST(AnimatorConditions, EachModeComparesAsDocumented) {
   const ConditionCase cases[] = {
-      {"greater, above", ConditionMode::Greater, 2, 3, true},  {"greater, equal", ConditionMode::Greater, 2, 2, false},
-      {"less, below", ConditionMode::Less, 2, 1, true},        {"less, equal", ConditionMode::Less, 2, 2, false},
-      {"equals, same", ConditionMode::Equals, 2, 2, true},     {"equals, other", ConditionMode::Equals, 2, 3, false},
-      {"not equal, other", ConditionMode::NotEqual, 2, 3, true}, {"not equal, same", ConditionMode::NotEqual, 2, 2, false},
+      {"greater, above", ConditionMode::Greater, 2, 3, true},
+      {"greater, equal", ConditionMode::Greater, 2, 2, false},
+      {"less, below", ConditionMode::Less, 2, 1, true},
+      {"less, equal", ConditionMode::Less, 2, 2, false},
+      {"equals, same", ConditionMode::Equals, 2, 2, true},
+      {"equals, other", ConditionMode::Equals, 2, 3, false},
+      {"not equal, other", ConditionMode::NotEqual, 2, 3, true},
+      {"not equal, same", ConditionMode::NotEqual, 2, 2, false},
   };
   for (const ConditionCase& c : cases) {
     auto controller = AnimatorControllerBuilder("Cond")
-                          .Int("Idle").Bool("Moving")
-                          .State("A").State("B")
-                          .Transition("A", "B").When("Idle", c.mode, c.threshold).WhenNot("Moving")
+                          .Int("Idle")
+                          .Bool("Moving")
+                          .State("A")
+                          .State("B")
+                          .Transition("A", "B")
+                          .When("Idle", c.mode, c.threshold)
+                          .WhenNot("Moving")
                           .Build();
     AnimatorRuntime a(controller);
     a.SetInteger("Idle", c.intValue);
@@ -288,10 +315,16 @@ TEST(AnimatorConditions, EachModeComparesAsDocumented) {
 TEST(AnimatorAnyState, TakesItFromAnyStateButRestartsOnlyWhenAllowed) {
   auto build = [](bool toSelf) {
     return AnimatorControllerBuilder("Any")
-        .Trigger("Dive").Bool("Down")
-        .State("Run").State("Dive").Clip("Dive", 1.f, false)
-        .TransitionFromAny("Dive").When("Dive").CanTransitionToSelf(toSelf)
-        .TransitionFromAny("Dive").When("Down")
+        .Trigger("Dive")
+        .Bool("Down")
+        .State("Run")
+        .State("Dive")
+        .Clip("Dive", 1.f, false)
+        .TransitionFromAny("Dive")
+        .When("Dive")
+        .CanTransitionToSelf(toSelf)
+        .TransitionFromAny("Dive")
+        .When("Down")
         .Build();
   };
   AnimatorRuntime a(build(false));
@@ -319,8 +352,10 @@ TEST(AnimatorControllerBuilderDeathTest, MisspeltNamesAreCaughtWhenBuilding) {
   Log::SetEcho(true);
   EXPECT_DEATH(AnimatorControllerBuilder("Bad")
                    .Trigger("LiftGirl")
-                   .State("A").State("B")
-                   .Transition("A", "B").When("LiftGrl")
+                   .State("A")
+                   .State("B")
+                   .Transition("A", "B")
+                   .When("LiftGrl")
                    .Build(),
                "unknown parameter 'LiftGrl'");
   EXPECT_DEATH(AnimatorControllerBuilder("Bad").State("A").Transition("A", "Nowhere").Build(),

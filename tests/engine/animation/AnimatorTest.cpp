@@ -16,12 +16,20 @@ namespace {
 
 std::shared_ptr<const AnimatorController> WalkerController() {
   return AnimatorControllerBuilder("Walker")
-      .Float("Forward").Trigger("LiftGirl")
-      .State("Grounded").Clip("Locomotion", 1.f).RootMotion(2.f, "Forward")
-      .State("Lift").Clip("Lift", 1.f, false).Event(0.5f, "PickGirlTrigger").Event(1.f, "PickGirlComplete")
-        .Event(1.f, "Unheard")
-      .Transition("Grounded", "Lift").When("LiftGirl")
-      .Transition("Lift", "Grounded").ExitTime(1)
+      .Float("Forward")
+      .Trigger("LiftGirl")
+      .State("Grounded")
+      .Clip("Locomotion", 1.f)
+      .RootMotion(2.f, "Forward")
+      .State("Lift")
+      .Clip("Lift", 1.f, false)
+      .Event(0.5f, "PickGirlTrigger")
+      .Event(1.f, "PickGirlComplete")
+      .Event(1.f, "Unheard")
+      .Transition("Grounded", "Lift")
+      .When("LiftGirl")
+      .Transition("Lift", "Grounded")
+      .ExitTime(1)
       .Build();
 }
 

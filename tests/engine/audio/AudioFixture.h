@@ -2,9 +2,9 @@
 // An engine with an empty scene and a null mixer whose submissions the tests read.
 #include <gtest/gtest.h>
 
+#include "audio/NullAudioMixer.h"
 #include "eng/audio/AudioSource.h"
 #include "eng/audio/AudioSystem.h"
-#include "audio/NullAudioMixer.h"
 #include "eng/core/Engine.h"
 
 namespace audio_test {

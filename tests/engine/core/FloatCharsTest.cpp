@@ -16,7 +16,7 @@ struct ParseCase {
   const char* text;
   size_t consumed;  // characters read; 0 with invalid_argument
   std::errc ec;
-  double value;     // the value read (unchanged from 7 when out of range or invalid)
+  double value;  // the value read (unchanged from 7 when out of range or invalid)
 };
 
 const std::vector<ParseCase> kParseCases = {
@@ -27,10 +27,10 @@ const std::vector<ParseCase> kParseCases = {
     {".5", 2, std::errc(), 0.5},
     {"5.", 2, std::errc(), 5.0},
     {"12abc", 2, std::errc(), 12.0},
-    {"3e", 1, std::errc(), 3.0},          // an exponent without digits is not read
+    {"3e", 1, std::errc(), 3.0},  // an exponent without digits is not read
     {"3e+", 1, std::errc(), 3.0},
-    {"0x10", 1, std::errc(), 0.0},        // no hexadecimal in the general format
-    {"1,5", 1, std::errc(), 1.0},         // the "C" locale's point only
+    {"0x10", 1, std::errc(), 0.0},  // no hexadecimal in the general format
+    {"1,5", 1, std::errc(), 1.0},   // the "C" locale's point only
     {"+1", 0, std::errc::invalid_argument, 7.0},
     {" 1", 0, std::errc::invalid_argument, 7.0},
     {"", 0, std::errc::invalid_argument, 7.0},
@@ -83,10 +83,20 @@ TEST(FloatCharsTest, FormatsTheShortestTextThatReadsBack) {
     float value;
     const char* text;
   } cases[] = {
-      {0.f, "0"},          {-0.f, "-0"},        {1.f, "1"},           {100.f, "100"},
-      {12.5f, "12.5"},     {-2.25f, "-2.25"},   {0.1f, "0.1"},        {360.f, "360"},
-      {1e10f, "1e+10"},    {1e-5f, "1e-05"},    {123456.7f, "123456.7"}, {16777216.f, "16777216"},
-      {3.4028235e38f, "3.4028235e+38"},       {1.f / 3.f, "0.33333334"},
+      {0.f, "0"},
+      {-0.f, "-0"},
+      {1.f, "1"},
+      {100.f, "100"},
+      {12.5f, "12.5"},
+      {-2.25f, "-2.25"},
+      {0.1f, "0.1"},
+      {360.f, "360"},
+      {1e10f, "1e+10"},
+      {1e-5f, "1e-05"},
+      {123456.7f, "123456.7"},
+      {16777216.f, "16777216"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1.f / 3.f, "0.33333334"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -57,9 +57,9 @@ TEST_F(CoreFixture, FirstFramesRunStepsInOrder) {
   engine.Frame();
   engine.Frame();
   engine.Frame();
-  std::vector<std::string> expected = {"r:Awake",      "r:OnEnable", "r:Start",      "r:FixedUpdate",
-                                       "r:Update",     "r:LateUpdate", "r:FixedUpdate", "r:Update",
-                                       "r:LateUpdate", "r:FixedUpdate", "r:Update", "r:LateUpdate"};
+  std::vector<std::string> expected = {"r:Awake",      "r:OnEnable",    "r:Start",       "r:FixedUpdate",
+                                       "r:Update",     "r:LateUpdate",  "r:FixedUpdate", "r:Update",
+                                       "r:LateUpdate", "r:FixedUpdate", "r:Update",      "r:LateUpdate"};
   EXPECT_EQ(journal.lines, expected);
 }
 
@@ -88,8 +88,8 @@ TEST_F(CoreFixture, DisabledComponentAwakesButDoesNotUpdate) {
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:Awake"}));
   r.SetEnabled(true);
   engine.Frame();
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate",
-                                                     "r:Update", "r:LateUpdate"}));
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
+                                                     "r:LateUpdate"}));
 }
 
 // Enabled, then switched off (the component, or its object) before its first frame: no Start

@@ -30,7 +30,8 @@ struct SceneFixture : ::testing::Test {
       idle.SetActive(false);
       GameObject::Create("Plain");
     });
-    engine.scenes().Register("Level 1", [](Scene&) { GameObject::Create("LevelThing").AddComponent<Holder>().value = 7; });
+    engine.scenes().Register("Level 1",
+                             [](Scene&) { GameObject::Create("LevelThing").AddComponent<Holder>().value = 7; });
     engine.scenes().Register("Level 2", [](Scene&) { GameObject::Create("OtherThing"); });
   }
 };

@@ -23,9 +23,9 @@ using Words = std::vector<std::vector<std::string>>;
 struct Case {
   const char* name;
   std::string text;
-  Words words;         // the words of each line kept, when read
+  Words words;             // the words of each line kept, when read
   std::vector<int> lines;  // their numbers
-  const char* error;   // when refused: how the error starts
+  const char* error;       // when refused: how the error starts
 };
 
 std::string Long(std::size_t n) { return std::string(n, 'a'); }
@@ -38,9 +38,16 @@ TEST(ScriptLines, ReadsTextByOneSetOfRules) {
       {"blanks and tabs separate words", "1\ta  b \t\n", {{"1", "a", "b"}}, {1}, ""},
       {"CR LF line ends", "1 a\r\n\r\n2 b\r\n", {{"1", "a"}, {"2", "b"}}, {1, 3}, ""},
       {"no line end at the end", "1 a\n2 b\r", {{"1", "a"}, {"2", "b"}}, {1, 2}, ""},
-      {"UTF-8 text", "1 text Name Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x8E\xAE\n",
-       {{"1", "text", "Name", "Zo\xC3\xAB", "\xE2\x82\xAC", "\xF0\x9F\x8E\xAE"}}, {1}, ""},
-      {"a line as long as allowed", Long(eng::kMaxScriptLineBytes) + "\r\n", {{Long(eng::kMaxScriptLineBytes)}}, {1}, ""},
+      {"UTF-8 text",
+       "1 text Name Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x8E\xAE\n",
+       {{"1", "text", "Name", "Zo\xC3\xAB", "\xE2\x82\xAC", "\xF0\x9F\x8E\xAE"}},
+       {1},
+       ""},
+      {"a line as long as allowed",
+       Long(eng::kMaxScriptLineBytes) + "\r\n",
+       {{Long(eng::kMaxScriptLineBytes)}},
+       {1},
+       ""},
       {"a CR inside a line", "1 a\rb\n", {}, {}, "line 1: a control byte"},
       {"a NUL", std::string("1 a\n2 b\0c\n", 10), {}, {}, "line 2: a control byte"},
       {"other control bytes", "1 a\n\n3 \x01\n", {}, {}, "line 3: a control byte"},

@@ -70,7 +70,7 @@ TEST_F(TouchesTest, OneFingerGoesThroughItsPhasesOneAFrame) {
   engine.Frame();
   engine.Frame();
   EXPECT_EQ(reader->seen, (std::vector<std::string>{"0:began@10,20 mdown mheld ", "0:moved@30,25 mheld ",
-                                                     "0:stationary@30,25 mheld ", "0:ended@32,25 mup ", ""}));
+                                                    "0:stationary@30,25 mheld ", "0:ended@32,25 mup ", ""}));
 }
 
 TEST_F(TouchesTest, TapBetweenTwoFramesBeginsAndEndsInTwoFrames) {
@@ -81,7 +81,7 @@ TEST_F(TouchesTest, TapBetweenTwoFramesBeginsAndEndsInTwoFrames) {
   Touches::Up(0, {300, 300});
   engine.RunFrames(5);
   EXPECT_EQ(reader->seen, (std::vector<std::string>{"0:began@100,100 mdown mheld ", "0:ended@104,100 mup ",
-                                                     "0:began@300,300 mdown mheld ", "0:ended@300,300 mup ", ""}))
+                                                    "0:began@300,300 mdown mheld ", "0:ended@300,300 mup ", ""}))
       << "every tap shows its begin at the press point and its end at the release point";
 }
 

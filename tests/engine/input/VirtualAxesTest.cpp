@@ -44,13 +44,14 @@ TEST(VirtualAxesTest, AScriptSetsItsKeysAtTheirTimes) {
   eng::Engine engine;  // frames of 1/60 s
   std::vector<eng::VirtualAxes::ScriptKey> keys;
   std::string error;
-  ASSERT_TRUE(eng::VirtualAxes::ParseScript("# warm-up, then run and turn\n"
-                                            "0.49 Vertical 1\n"
-                                            "\n"
-                                            "0   Vertical 0.25\n"
-                                            "0.99 Horizontal -0.5\r\n"
-                                            "1.49 Vertical +0\n",
-                                            keys, &error))
+  ASSERT_TRUE(
+      eng::VirtualAxes::ParseScript("# warm-up, then run and turn\n"
+                                    "0.49 Vertical 1\n"
+                                    "\n"
+                                    "0   Vertical 0.25\n"
+                                    "0.99 Horizontal -0.5\r\n"
+                                    "1.49 Vertical +0\n",
+                                    keys, &error))
       << error;
   ASSERT_EQ(keys.size(), 4u);
   eng::VirtualAxes& axes = engine.GetOrAddSystem<eng::VirtualAxes>();
@@ -76,9 +77,9 @@ TEST(VirtualAxesTest, AScriptLineThatDoesNotReadIsRefusedWithItsNumber) {
     const char* text;
     const char* where;
   };
-  for (Case c : {Case{"0 Vertical", "line 1"}, Case{"0 Vertical 1\nsoon Vertical 1", "line 2"},
-                 Case{"0 Vertical 1 2", "line 1"}, Case{"-1 Vertical 1", "line 1"},
-                 Case{"\n\n0 Vertical one", "line 3"}}) {
+  for (Case c :
+       {Case{"0 Vertical", "line 1"}, Case{"0 Vertical 1\nsoon Vertical 1", "line 2"}, Case{"0 Vertical 1 2", "line 1"},
+        Case{"-1 Vertical 1", "line 1"}, Case{"\n\n0 Vertical one", "line 3"}}) {
     std::vector<eng::VirtualAxes::ScriptKey> keys{{0, "kept", 1}};
     std::string error;
     EXPECT_FALSE(eng::VirtualAxes::ParseScript(c.text, keys, &error)) << c.text;

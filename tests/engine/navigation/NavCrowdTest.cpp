@@ -57,13 +57,16 @@ TEST_F(NavCrowdTest, ReachesDestinationAroundTheBlockAndStopsWithinStoppingDista
 
     float last = crowd.RemainingDistance(id);
     bool grew = false, touched = false;
-    Run(crowd, 30.f, [&] {
-      float r = crowd.RemainingDistance(id);
-      grew = grew || r > last + 0.05f;
-      touched = touched || NearBlock(crowd.Position(id), params.radius - 0.05f);
-      last = r;
-      return true;
-    }, c.dt);
+    Run(
+        crowd, 30.f,
+        [&] {
+          float r = crowd.RemainingDistance(id);
+          grew = grew || r > last + 0.05f;
+          touched = touched || NearBlock(crowd.Position(id), params.radius - 0.05f);
+          last = r;
+          return true;
+        },
+        c.dt);
     EXPECT_FALSE(grew) << "remaining distance must shrink along the path";
     EXPECT_FALSE(touched) << "the agent walked into the block";
     EXPECT_LT(crowd.Velocity(id).Magnitude(), 0.05f) << "the agent must stand at the end";
@@ -188,10 +191,8 @@ TEST_F(NavCrowdTest, EnabledObstacleIsWalkedAroundAndNeverPushed) {
       closest = std::min(closest, Flat(crowd.Position(id), spot));
       return true;
     });
-    if (enabled)
-      EXPECT_GE(closest, 0.5f + params.radius - 0.1f);
-    else
-      EXPECT_LT(closest, 0.1f) << "without the obstacle the agent walks straight through its spot";
+    if (enabled) EXPECT_GE(closest, 0.5f + params.radius - 0.1f);
+    else EXPECT_LT(closest, 0.1f) << "without the obstacle the agent walks straight through its spot";
     EXPECT_LT(Flat(crowd.Position(id), {0, 0, 16}), 0.3f);
     EXPECT_EQ(crowd.ObstaclePosition(ob), spot);
   }
@@ -349,7 +350,8 @@ TEST_F(NavCrowdTest, CrowdGrowsAsAgentsComeWithoutDisturbingThoseWalking) {
   EXPECT_NEAR(crowd.RemainingDistance(walker), left, 1e-3f) << "growing keeps the walker's path";
   EXPECT_TRUE(crowd.HasPath(walker));
   crowd.Update(kFrame);
-  EXPECT_GT(crowd.Velocity(walker).Magnitude(), 0.9f * pace) << "and its pace: it does not start again from a standstill";
+  EXPECT_GT(crowd.Velocity(walker).Magnitude(), 0.9f * pace)
+      << "and its pace: it does not start again from a standstill";
   EXPECT_EQ(crowd.ObstaclePosition(ob), spot);
 
   const NavAgentId last = standing.back();

@@ -126,10 +126,8 @@ TEST_F(NavMeshAgentTest, ObstacleComponentIsAvoidedWhileOn) {
       engine.Frame();
       closest = std::min(closest, Flat(agent.transform().position(), {0, 0, 10}));
     }
-    if (on)
-      EXPECT_GE(closest, obstacle.radius() + agent.radius() - 0.1f);
-    else
-      EXPECT_LT(closest, 0.1f);
+    if (on) EXPECT_GE(closest, obstacle.radius() + agent.radius() - 0.1f);
+    else EXPECT_LT(closest, 0.1f);
     EXPECT_EQ(post.transform().position(), Vector3(0, 0, 10)) << "an obstacle is never pushed";
     DestroyImmediate(&agent.gameObject());
     DestroyImmediate(&post);

@@ -71,8 +71,8 @@ TEST(NavMeshBakeTest, OwnErosionLeavesTheAreasRecastLeaves) {
   NavMeshGeometry g;
   const Quaternion I = Quaternion::Identity();
   g.AddBox({0, -0.5f, 4}, I, {3, 0.5f, 4}, true);
-  g.AddBox({0, -0.5f, 14}, I, {3, 0.5f, 5}, true);  // a 1 m hole at z 8..9
-  g.AddBox({-1.5f, 0.15f, 3}, I, {1, 0.15f, 1}, true);     // a step up 0.3: climbed
+  g.AddBox({0, -0.5f, 14}, I, {3, 0.5f, 5}, true);          // a 1 m hole at z 8..9
+  g.AddBox({-1.5f, 0.15f, 3}, I, {1, 0.15f, 1}, true);      // a step up 0.3: climbed
   g.AddBox({1.6f, 0.3f, 12}, I, {0.9f, 0.3f, 1.2f}, true);  // a step up 0.6: a wall
   g.AddBox({4.3f, -0.5f, 10}, I, {0.3f, 0.5f, 6}, true);    // a strip 0.6 m wide beside a gap
   g.AddBox({-1.2f, 0.6f, 15}, Quaternion::Euler(0, 35, 0), {0.8f, 0.6f, 0.5f}, false);

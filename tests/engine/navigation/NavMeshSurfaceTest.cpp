@@ -62,9 +62,7 @@ class NavMeshSurfaceTest : public ::testing::Test {
     box.SetSize(size);
     return box;
   }
-  bool OnMesh(Vector3 p) const {
-    return NavigationSystem::Get().mesh().FindNearest(p, {0.1f, 0.5f, 0.1f}).has_value();
-  }
+  bool OnMesh(Vector3 p) const { return NavigationSystem::Get().mesh().FindNearest(p, {0.1f, 0.5f, 0.1f}).has_value(); }
 
   Engine engine{EngineConfig{}};
   NavMeshSurface* surface = nullptr;

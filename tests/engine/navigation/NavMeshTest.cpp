@@ -207,9 +207,9 @@ TEST_F(NavMeshTest, LongCourseIsOneSurfaceAcrossTileSeams) {
 // triangles with one corner nudged a hair along every axis, which none of those paths takes.
 TEST_F(NavMeshTest, BoxFacesBakeTheSurfaceRecastGives) {
   NavMeshGeometry level;
-  level.AddBox({0, -0.45f, 20}, Quaternion::Identity(), {kHalfWidth, 0.5f, 20}, true);         // top at 0.05
-  level.AddBox({1.2f, 0.15f, 12}, Quaternion::Euler(0, 30, 0), {1.5f, 0.1f, 2.f}, true);       // a turned step
-  level.AddBox({-1.5f, 0.55f, 28}, Quaternion::Euler(0, 45, 0), {0.8f, 0.5f, 0.8f}, false);    // a turned block
+  level.AddBox({0, -0.45f, 20}, Quaternion::Identity(), {kHalfWidth, 0.5f, 20}, true);       // top at 0.05
+  level.AddBox({1.2f, 0.15f, 12}, Quaternion::Euler(0, 30, 0), {1.5f, 0.1f, 2.f}, true);     // a turned step
+  level.AddBox({-1.5f, 0.55f, 28}, Quaternion::Euler(0, 45, 0), {0.8f, 0.5f, 0.8f}, false);  // a turned block
   level.AddBox({0, 0.05f + 0.6f, 20}, Quaternion::Identity(), {kBlockHalf, 0.6f, kBlockHalf}, false);
   NavMeshGeometry tilted;
   const auto& v = level.Vertices();
@@ -236,8 +236,7 @@ TEST_F(NavMeshTest, BoxFacesBakeTheSurfaceRecastGives) {
     EXPECT_EQ(mesh.PolygonCount(), other.PolygonCount());
     const std::vector<Vector3> mine = mesh.Triangles(), recast = other.Triangles();
     ASSERT_EQ(mine.size(), recast.size());
-    for (size_t i = 0; i < mine.size(); ++i)
-      ASSERT_LT(Vector3::Distance(mine[i], recast[i]), 1e-3f) << "corner " << i;
+    for (size_t i = 0; i < mine.size(); ++i) ASSERT_LT(Vector3::Distance(mine[i], recast[i]), 1e-3f) << "corner " << i;
   }
 }
 

@@ -18,8 +18,8 @@ inline eng::NavMeshGeometry Course(float blockHeight) {
   for (int i = 0; i < 5; ++i)
     g.AddBox({0, -0.5f, 4.f + 8.f * static_cast<float>(i)}, eng::Quaternion::Identity(), {kHalfWidth, 0.5f, 4.f}, true);
   if (blockHeight > 0)
-    g.AddBox({0, blockHeight * 0.5f, kBlockZ}, eng::Quaternion::Identity(), {kBlockHalf, blockHeight * 0.5f, kBlockHalf},
-             false);
+    g.AddBox({0, blockHeight * 0.5f, kBlockZ}, eng::Quaternion::Identity(),
+             {kBlockHalf, blockHeight * 0.5f, kBlockHalf}, false);
   return g;
 }
 

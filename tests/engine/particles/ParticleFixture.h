@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "eng/core/Engine.h"
-#include "particles/ParticleSimulation.h"
 #include "eng/particles/ParticleSystem.h"
+#include "particles/ParticleSimulation.h"
 
 namespace particle_test {
 

@@ -104,26 +104,25 @@ TEST_P(PairKindsTest, ReportsWhatTheBodiesAllow) {
 constexpr int kTrig = static_cast<int>(ContactKind::TriggerEnter);
 constexpr int kColl = static_cast<int>(ContactKind::CollisionEnter);
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, PairKindsTest,
-    ::testing::Values(PairCase{"static trigger, kinematic solid", 0, true, 1, false, kTrig},
-                      PairCase{"static trigger, kinematic trigger", 0, true, 1, true, kTrig},
-                      PairCase{"kinematic trigger, kinematic trigger", 1, true, 1, true, kTrig},
-                      PairCase{"kinematic solid, kinematic trigger", 1, false, 1, true, kTrig},
-                      PairCase{"static solid, simulated trigger", 0, false, 2, true, kTrig},
-                      PairCase{"simulated solid, simulated solid", 2, false, 2, false, kColl},
-                      PairCase{"static solid, simulated solid", 0, false, 2, false, kColl},
-                      PairCase{"kinematic solid, simulated solid", 1, false, 2, false, kColl},
-                      PairCase{"static trigger, static solid", 0, true, 0, false, -1},
-                      PairCase{"static trigger, static trigger", 0, true, 0, true, -1},
-                      PairCase{"kinematic solid, static solid", 1, false, 0, false, -1},
-                      PairCase{"kinematic solid, kinematic solid", 1, false, 1, false, -1}),
-    [](const ::testing::TestParamInfo<PairCase>& param) {
-      std::string n = param.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Pairs, PairKindsTest,
+                         ::testing::Values(PairCase{"static trigger, kinematic solid", 0, true, 1, false, kTrig},
+                                           PairCase{"static trigger, kinematic trigger", 0, true, 1, true, kTrig},
+                                           PairCase{"kinematic trigger, kinematic trigger", 1, true, 1, true, kTrig},
+                                           PairCase{"kinematic solid, kinematic trigger", 1, false, 1, true, kTrig},
+                                           PairCase{"static solid, simulated trigger", 0, false, 2, true, kTrig},
+                                           PairCase{"simulated solid, simulated solid", 2, false, 2, false, kColl},
+                                           PairCase{"static solid, simulated solid", 0, false, 2, false, kColl},
+                                           PairCase{"kinematic solid, simulated solid", 1, false, 2, false, kColl},
+                                           PairCase{"static trigger, static solid", 0, true, 0, false, -1},
+                                           PairCase{"static trigger, static trigger", 0, true, 0, true, -1},
+                                           PairCase{"kinematic solid, static solid", 1, false, 0, false, -1},
+                                           PairCase{"kinematic solid, kinematic solid", 1, false, 1, false, -1}),
+                         [](const ::testing::TestParamInfo<PairCase>& param) {
+                           std::string n = param.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST_F(ContactsTest, AHairlineGapIsNoContact) {
   ColliderDef wall;

@@ -91,9 +91,7 @@ class PhysicsWorldFixture : public ::testing::Test {
   }
 
   // Events of the last step about the pair.
-  int CountNow(ContactKind kind, ColliderId a, ColliderId b) const {
-    return Count(world.ContactEvents(), kind, a, b);
-  }
+  int CountNow(ContactKind kind, ColliderId a, ColliderId b) const { return Count(world.ContactEvents(), kind, a, b); }
 
   PhysicsWorld world;
 };

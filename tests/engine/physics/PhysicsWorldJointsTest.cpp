@@ -13,8 +13,8 @@ struct Limb {
 };
 
 // Chest, pelvis, thigh, shin, stacked on the y axis; the feet touch the ground.
-constexpr std::array<Limb, 4> kLimbs{{{{0, 1.45f, 0}, 0.2f}, {{0, 1.05f, 0}, 0.2f}, {{0, 0.65f, 0}, 0.2f},
-                                      {{0, 0.25f, 0}, 0.2f}}};
+constexpr std::array<Limb, 4> kLimbs{
+    {{{0, 1.45f, 0}, 0.2f}, {{0, 1.05f, 0}, 0.2f}, {{0, 0.65f, 0}, 0.2f}, {{0, 0.25f, 0}, 0.2f}}};
 
 class RagdollChainTest : public PhysicsWorldFixture {
  protected:

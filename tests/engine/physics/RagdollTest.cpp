@@ -16,10 +16,8 @@ struct Bone {
   Vector3 local;
 };
 
-constexpr std::array<Bone, 4> kBones{{{"Hips", -1, {0, 1, 0}},
-                                      {"Chest", 0, {0, 0.4f, 0}},
-                                      {"Thigh", 0, {0, -0.35f, 0}},
-                                      {"Shin", 2, {0, -0.4f, 0}}}};
+constexpr std::array<Bone, 4> kBones{
+    {{"Hips", -1, {0, 1, 0}}, {"Chest", 0, {0, 0.4f, 0}}, {"Thigh", 0, {0, -0.35f, 0}}, {"Shin", 2, {0, -0.4f, 0}}}};
 
 class RagdollTest : public PhysicsComponentsFixture {
  protected:
@@ -112,8 +110,8 @@ TEST_F(RagdollTest, StandingLimbsFollowThePoseFallenTheyCollapseAndStandUpAgain)
     for (GameObject* bone : bones) EXPECT_GT(bone->transform().position().y, 0.05f) << bone->name();
     // Joints hold: each limb keeps its distance to the limb it hangs from.
     for (size_t i = 1; i < kBones.size(); ++i) {
-      const float apart = Vector3::Distance(bones[i]->transform().position(),
-                                            bones[kBones[i].parent]->transform().position());
+      const float apart =
+          Vector3::Distance(bones[i]->transform().position(), bones[kBones[i].parent]->transform().position());
       EXPECT_NEAR(apart, kBones[i].local.Magnitude(), 0.06f) << kBones[i].name << " round " << round;
     }
     EXPECT_NEAR(root->transform().position().x, round * 3.f, 1e-3f) << "the kinematic root stayed";
@@ -124,8 +122,7 @@ TEST_F(RagdollTest, StandingLimbsFollowThePoseFallenTheyCollapseAndStandUpAgain)
       EXPECT_LT(Vector3::Distance(bones[i]->GetComponent<Rigidbody>()->position(), bones[i]->transform().position()),
                 1e-3f)
           << kBones[i].name << " is back on its bone, round " << round;
-      EXPECT_LT(bones[i]->GetComponent<Rigidbody>()->velocity().Magnitude(), 1e-3f)
-          << "standing up flings nothing";
+      EXPECT_LT(bones[i]->GetComponent<Rigidbody>()->velocity().Magnitude(), 1e-3f) << "standing up flings nothing";
     }
   }
 }

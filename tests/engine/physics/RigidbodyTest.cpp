@@ -225,7 +225,12 @@ TEST_F(RigidbodyTest, ColliderFollowsTheNearestBodyThroughEveryChangeAbove) {
       {"that body switched off", [&] { armBody->SetEnabled(false); }, [&] { return crateBody; }},
       {"the top body switched off too", [&] { crateBody->SetEnabled(false); }, [] { return nullptr; }},
       {"the top body on again", [&] { crateBody->SetEnabled(true); }, [&] { return crateBody; }},
-      {"the arm's object off and on", [&] { arm.SetActive(false); arm.SetActive(true); }, [&] { return crateBody; }},
+      {"the arm's object off and on",
+       [&] {
+         arm.SetActive(false);
+         arm.SetActive(true);
+       },
+       [&] { return crateBody; }},
       {"moved under a chain deeper than remembered", [&] { hand.transform().SetParent(&deep->transform()); },
        [&] { return otherBody; }},
       {"a body added near the bottom of it",

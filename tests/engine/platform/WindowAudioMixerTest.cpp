@@ -63,11 +63,11 @@ TEST_F(WindowAudioMixerTest, GainAndPanSetEachSide) {
     float gain, pan, left, right;
   };
   const Case cases[] = {
-      {1, 0, 0.5f, 0.5f},      // the centre: full gain on both sides
-      {1, 1, 0, 0.5f},         // hard right
-      {1, -0.5f, 0.5f, 0.25f}, // half left: the right side fades
+      {1, 0, 0.5f, 0.5f},       // the centre: full gain on both sides
+      {1, 1, 0, 0.5f},          // hard right
+      {1, -0.5f, 0.5f, 0.25f},  // half left: the right side fades
       {0.5f, 0.25f, 0.1875f, 0.25f},
-      {1, 7, 0, 0.5f},         // pans beyond the range are the rim
+      {1, 7, 0, 0.5f},  // pans beyond the range are the rim
   };
   for (const Case& c : cases) {
     SdlAudioMixer fresh(kRate);
@@ -167,8 +167,8 @@ TEST_F(WindowAudioMixerTest, StereoClipsKeepTheirSidesAndSilentClipsSoundNothing
     lr.push_back(0.2f);
     lr.push_back(-0.4f);
   }
-  mixer.Submit({Voice(1, AudioClip::FromSamples("stereo", lr, kRate, 2)),
-                Voice(2, AudioClip::Silent("silence", 1.f, kRate))});
+  mixer.Submit(
+      {Voice(1, AudioClip::FromSamples("stereo", lr, kRate, 2)), Voice(2, AudioClip::Silent("silence", 1.f, kRate))});
   Mixed m = Mix(50);
   EXPECT_NEAR(m.L(10), 0.2f, 1e-6f);
   EXPECT_NEAR(m.R(10), -0.4f, 1e-6f);
@@ -183,7 +183,7 @@ TEST_F(WindowAudioMixerTest, VolumeMuteAndTheLimitApplyOverTheWholeMix) {
   EXPECT_NEAR(m.L(8), SdlAudioMixer::kLimiterCeiling, 1e-5f) << "a sum above full scale is brought under the ceiling";
 
   mixer.SetVolume(0.25f);
-  Mix(16);  // the glide to the new volume
+  Mix(16);         // the glide to the new volume
   Mix(kRate / 2);  // and the limiter's letting go
   EXPECT_NEAR(Mix(16).L(8), 0.4f, 1e-5f);
   mixer.SetMute(true);

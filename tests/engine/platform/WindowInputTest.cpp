@@ -138,9 +138,9 @@ TEST_F(WindowInputTest, ArrowsAndWasdSteerLikeAStickWithDiagonalsOfLengthOne) {
   };
   const float d = 1.f / std::sqrt(2.f);
   const std::vector<Case> cases = {
-      {{"up"}, {0, 1}},          {{"w"}, {0, 1}},           {{"s"}, {0, -1}},
-      {{"left"}, {-1, 0}},       {{"d"}, {1, 0}},           {{"up", "right"}, {d, d}},
-      {{"a", "s"}, {-d, -d}},    {{"left", "right"}, {0, 0}}, {{"up", "w"}, {0, 1}},
+      {{"up"}, {0, 1}},      {{"w"}, {0, 1}},           {{"s"}, {0, -1}},       {{"left"}, {-1, 0}},
+      {{"d"}, {1, 0}},       {{"up", "right"}, {d, d}}, {{"a", "s"}, {-d, -d}}, {{"left", "right"}, {0, 0}},
+      {{"up", "w"}, {0, 1}},
   };
   for (const Case& c : cases) {
     for (const char* k : c.held) Key(k, true);

@@ -48,8 +48,7 @@ struct WindowTest : ::testing::Test {
     std::vector<WindowEvent> input;
     for (const WindowEvent& e : events) {
       using K = WindowEvent::Kind;
-      if (e.kind == K::Pointer || e.kind == K::KeyDown || e.kind == K::KeyUp || e.kind == K::Text)
-        input.push_back(e);
+      if (e.kind == K::Pointer || e.kind == K::KeyDown || e.kind == K::KeyUp || e.kind == K::Text) input.push_back(e);
     }
     return input;
   }
@@ -160,7 +159,7 @@ TEST_F(WindowTest, KeysArriveByTheKeyboardsNames) {
     SDL_Keycode key;
     const char* name;
   };
-  const Case cases[] = {{SDLK_a, "a"},         {SDLK_z, "z"},          {SDLK_7, "7"},
+  const Case cases[] = {{SDLK_a, "a"},           {SDLK_z, "z"},          {SDLK_7, "7"},
                         {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "enter"}, {SDLK_LEFT, "left"},
                         {SDLK_LSHIFT, "lshift"}, {SDLK_F11, "f11"},      {SDLK_F12, "f12"}};
   for (const Case& c : cases) PushKey(SDL_KEYDOWN, c.key);

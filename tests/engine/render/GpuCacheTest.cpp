@@ -28,7 +28,10 @@ TEST(GpuCacheLayout, ThePictureDecidesWhichChannelsTheGpuKeeps) {
     Layout want;
   } cases[] = {
       {"white with its shape in alpha", {255, 255, 255, 0}, {255, 255, 255, 200}, false, Layout::Alpha},
-      {"a white shape on clear black: the black edge is kept", {0, 0, 0, 0}, {255, 255, 255, 255}, false,
+      {"a white shape on clear black: the black edge is kept",
+       {0, 0, 0, 0},
+       {255, 255, 255, 255},
+       false,
        Layout::GrayAlpha},
       {"shaded gray", {90, 90, 90, 255}, {200, 200, 200, 128}, false, Layout::GrayAlpha},
       {"one coloured pixel in gray", {90, 90, 90, 255}, {90, 91, 90, 255}, false, Layout::Rgba},

@@ -49,8 +49,12 @@ TEST(MeshBuilders, CountsBoundsNormalsAndWinding) {
   cases.push_back({"sphere", Mesh::Sphere(1, 16, 12), 13 * 17, 2 * 16 * 11, {-1, -1, -1}, {1, 1, 1}});
   cases.push_back({"capsule", Mesh::Capsule(0.5f, 2, 16, 4), 10 * 17, 16 * 4 * 4, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}});
   // As short as it can be: the two caps meet and no side band is left between them.
-  cases.push_back({"capsule without side", Mesh::Capsule(0.5f, 0.2f, 16, 4), 9 * 17, 2 * 16 + 6 * 32,
-                   {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+  cases.push_back({"capsule without side",
+                   Mesh::Capsule(0.5f, 0.2f, 16, 4),
+                   9 * 17,
+                   2 * 16 + 6 * 32,
+                   {-0.5f, -0.5f, -0.5f},
+                   {0.5f, 0.5f, 0.5f}});
   cases.push_back({"cylinder", Mesh::Cylinder(1, 2, 16), 34 + 2 * 17, 32 + 2 * 16, {-1, -1, -1}, {1, 1, 1}});
   cases.push_back({"cone", Mesh::Cylinder(1, 2, 16, 0), 34 + 17, 16 + 16, {-1, -1, -1}, {1, 1, 1}});
   cases.push_back({"plane", Mesh::Plane(4, 6, 2), 9, 8, {-2, 0, -3}, {2, 0, 3}});
@@ -152,8 +156,8 @@ TEST(MeshCompose, ClosedWhileEveryPieceIsAClosedShape) {
   cases.push_back({"plane", Mesh::Plane(1, 1, 2), false});
   cases.push_back({"hand-made triangle", handMade, false});
   Mesh composed;
-  composed.Append(Mesh::Box({1, 1, 1}), Vector3{0, 1, 0}).Append(Mesh::Sphere(0.5f, 8, 6), Vector3{0, 2, 0}, {},
-                                                                 Vector3{-1, 1, 1}, 1);
+  composed.Append(Mesh::Box({1, 1, 1}), Vector3{0, 1, 0})
+      .Append(Mesh::Sphere(0.5f, 8, 6), Vector3{0, 2, 0}, {}, Vector3{-1, 1, 1}, 1);
   cases.push_back({"closed shapes composed, one mirrored", composed, true});
   Mesh withPlane = composed;
   withPlane.Append(Mesh::Plane(1, 1), Vector3{0, 3, 0});
@@ -180,7 +184,11 @@ TEST(MeshCoarse, RoundShapesTakeAboutHalfTheSegmentsInsideTheScope) {
       {"sphere 6 x 4, already coarse", [] { return Mesh::Sphere(0.2f, 6, 4); }, 2 * 6 * 2},
       {"capsule 8 x 2", [] { return Mesh::Capsule(0.06f, 0.5f, 8, 2); }, 6 * 2 + 6 * 2},
       {"cylinder 10", [] { return Mesh::Cylinder(0.2f, 0.4f, 10); }, 6 * 2 + 2 * 6},
-      {"box", [] { return Mesh::Box({1, 1, 1}); }, 12},
+      {"box",
+       [] {
+         return Mesh::Box({1, 1, 1});
+       },
+       12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,14 +228,10 @@ void ExpectPiecesRebuildTheMesh(const Mesh& mesh, const std::string& what) {
 
 TEST(MeshPieces, EveryBuilderShapeIsItsUnitShapePlaced) {
   const std::vector<std::pair<std::string, Mesh>> shapes = {
-      {"box", Mesh::Box({0.3f, 1.2f, 2})},
-      {"sphere", Mesh::Sphere(0.7f, 10, 6)},
-      {"capsule", Mesh::Capsule(0.2f, 1.1f, 8, 2)},
-      {"short capsule", Mesh::Capsule(0.5f, 0.2f, 8, 3)},
-      {"cylinder", Mesh::Cylinder(0.4f, 0.1f, 12)},
-      {"truncated cone", Mesh::Cylinder(0.5f, 0.8f, 10, 0.2f)},
-      {"cone", Mesh::Cylinder(0.3f, 0.6f, 6, 0)},
-      {"plane", Mesh::Plane(3, 2, 2)},
+      {"box", Mesh::Box({0.3f, 1.2f, 2})},          {"sphere", Mesh::Sphere(0.7f, 10, 6)},
+      {"capsule", Mesh::Capsule(0.2f, 1.1f, 8, 2)}, {"short capsule", Mesh::Capsule(0.5f, 0.2f, 8, 3)},
+      {"cylinder", Mesh::Cylinder(0.4f, 0.1f, 12)}, {"truncated cone", Mesh::Cylinder(0.5f, 0.8f, 10, 0.2f)},
+      {"cone", Mesh::Cylinder(0.3f, 0.6f, 6, 0)},   {"plane", Mesh::Plane(3, 2, 2)},
   };
   for (const auto& [name, mesh] : shapes) ExpectPiecesRebuildTheMesh(mesh, name);
 }

@@ -81,7 +81,8 @@ TEST_F(ProgramCacheTest, ADamagedFileIsCompiledAnewAndReplaced) {
     if (d.keep == size) std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
     EXPECT_EQ(ProgramCache::Load(kUIShader.name, vertex, fragment), 0u) << d.what;
     EXPECT_TRUE(Linked(BuildProgram(kUIShader, ShaderDialect::Glsl330))) << d.what;
-    EXPECT_TRUE(Linked(ProgramCache::Load(kUIShader.name, vertex, fragment))) << d.what << ": the file was written again";
+    EXPECT_TRUE(Linked(ProgramCache::Load(kUIShader.name, vertex, fragment)))
+        << d.what << ": the file was written again";
     EXPECT_EQ(std::filesystem::file_size(file), size) << d.what;
   }
 }

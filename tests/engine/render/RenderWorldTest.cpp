@@ -5,8 +5,8 @@
 #include "eng/core/Engine.h"
 #include "eng/render/Light.h"
 #include "eng/render/MeshRenderer.h"
-#include "render/RenderWorld.h"
 #include "eng/render/Screenshot.h"
+#include "render/RenderWorld.h"
 #include "tests/support/TestEngine.h"
 
 #define STBI_ONLY_PNG

@@ -4,11 +4,11 @@
 // saved once there is room again.
 // needs: processes
 #include <gtest/gtest.h>
-#include <vector>
-#include <csignal>
-#include <unistd.h>
-#include <sys/wait.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -142,8 +142,8 @@ TEST(StoredSettingsFaultTest, ReadOnlyFolderPlaysOnWithTheRecordAndSavesOnceWrit
       f.Check(s.GetInt("app.playerLevel") == 7, "the record is read");
       s.SetInt("app.playerLevel", 8);
       f.Check(!s.Save() && !s.Save(), "nothing can be saved");
-      f.Check(ErrorLines(log) == 2, "one error at the start and one at the first save (" +
-                                         std::to_string(ErrorLines(log)) + ")");
+      f.Check(ErrorLines(log) == 2,
+              "one error at the start and one at the first save (" + std::to_string(ErrorLines(log)) + ")");
       testing_support::SetReadOnly(mnt, false);
       f.Check(s.Save(), "saves once the folder is writable");
     }

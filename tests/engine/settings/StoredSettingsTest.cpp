@@ -103,8 +103,8 @@ class StoredSettingsTest : public ::testing::Test {
 TEST_F(StoredSettingsTest, EachTypeRoundTripsAcrossSessions) {
   const std::vector<int> ints = {0, 1, -1, INT_MAX, INT_MIN};
   const std::vector<float> floats = {0.1f, -0.0f, FLT_MAX, -FLT_MIN, 1e-45f, INFINITY, -INFINITY, 16777217.f};
-  const std::vector<std::string> texts = {"", " ", "20000", "-9223372036854775808", "Grüße, 日本",
-                                          std::string("nul\0inside", 10), std::string(20000, 'x')};
+  const std::vector<std::string> texts = {
+      "", " ", "20000", "-9223372036854775808", "Grüße, 日本", std::string("nul\0inside", 10), std::string(20000, 'x')};
   {
     StoredSettings s;
     ASSERT_EQ(s.Open(path), OpenResult::Created);
@@ -395,8 +395,9 @@ TEST_F(StoredSettingsTest, UnreadableRowsAreDroppedAndTheRestIsKept) {
 
 TEST_F(StoredSettingsTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
   const std::vector<std::string> texts = {
-      "it's",     "\"quoted\"", "a;b",          "'); DROP TABLE settings; --", "x' OR '1'='1", "?1",
-      ":name",    "%_*",        "\\backslash", "line\nbreak",                 "tab\there",    "--",
+      "it's",         "\"quoted\"",  "a;b",       "'); DROP TABLE settings; --",
+      "x' OR '1'='1", "?1",          ":name",     "%_*",
+      "\\backslash",  "line\nbreak", "tab\there", "--",
   };
   {
     StoredSettings s;

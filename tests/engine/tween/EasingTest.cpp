@@ -9,7 +9,7 @@
 using namespace eng;
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsExactlyAtOne) {
-  const Ease all[] = {Ease::Linear,   Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+  const Ease all[] = {Ease::Linear,     Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
                       Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::OutBack};
   for (Ease e : all) {
     SCOPED_TRACE(static_cast<int>(e));

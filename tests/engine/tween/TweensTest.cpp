@@ -98,8 +98,8 @@ TEST_F(TweensFixture, TargetDestroyedMidwayNeitherCrashesNorCompletes) {
   Tweens::PunchScale(mover.transform(), {1, 1, 1}, 1.f).OnComplete([&] { ++completions; });
   TweenHandle fade = Tweens::Fade(tint, 0.f, 1.f).OnComplete([&] { ++completions; });
   engine.RunFrames(10);
-  Destroy(&mover);                  // at the end of this frame
-  DestroyImmediate(&holder);        // at once
+  Destroy(&mover);            // at the end of this frame
+  DestroyImmediate(&holder);  // at once
   EXPECT_FALSE(fade.IsActive());
   engine.RunFrames(120);
   EXPECT_EQ(completions, 0);

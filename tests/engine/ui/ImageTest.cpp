@@ -30,7 +30,7 @@ TEST(Image, FillAmountIsKeptWithinZeroToOne) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float set, stored;
-  } cases[] = {{0.f, 0.f}, {0.3f, 0.3f}, {1.f, 1.f}, {1.5f, 1.f}, {-0.2f, 0.f},
+  } cases[] = {{0.f, 0.f}, {0.3f, 0.3f}, {1.f, 1.f},  {1.5f, 1.f},     {-0.2f, 0.f},
                {nan, 0.f}, {inf, 1.f},   {-inf, 0.f}, {1e-30f, 1e-30f}};
   Image image;
   for (const Case& c : cases) {

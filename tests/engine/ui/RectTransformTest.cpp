@@ -31,7 +31,13 @@ const Placement kPlacements[] = {
     {"top-right corner, inset", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 50}, {960, 1840, 100, 50}},
     {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100}, {20, 50, 1040, 1820}},
     {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {-100, 200}, {50, 60, 980, 200}},
-    {"pivot at its corner, anchor inside", {0.25f, 0.5f}, {0.25f, 0.5f}, {0, 0}, {10, -20}, {100, 100}, {280, 940, 100, 100}},
+    {"pivot at its corner, anchor inside",
+     {0.25f, 0.5f},
+     {0.25f, 0.5f},
+     {0, 0},
+     {10, -20},
+     {100, 100},
+     {280, 940, 100, 100}},
     {"anchor area with off-centre pivot", {0.1f, 0.2f}, {0.3f, 0.4f}, {1, 0}, {5, 0}, {0, 0}, {113, 384, 216, 384}},
 };
 
@@ -154,7 +160,7 @@ TEST_F(RectTransformLayout, AMoveThroughTheTransformWinsAndIsTakenOver) {
 TEST_F(RectTransformLayout, ScreenPointsConvertToTheElementsOwnSpace) {
   engine.SetScreenSize(540, 960);
   RectTransform& rt = Box("Target", {100, 100, 200, 100});  // pivot at its bottom-left corner
-  auto local = rt.ScreenPointToLocal({100, 75});               // canvas (200, 150): its centre
+  auto local = rt.ScreenPointToLocal({100, 75});            // canvas (200, 150): its centre
   ASSERT_TRUE(local.has_value());
   EXPECT_NEAR(local->x, 100, 1e-4f);
   EXPECT_NEAR(local->y, 50, 1e-4f);
@@ -180,8 +186,8 @@ TEST_F(RectTransformLayout, AWholeFitRefitsAtEveryScreenSizeAndPillarBoxesLandsc
     float scale;
     float width;  // the canvas's width in its units
   };
-  for (const Case c : {Case{540, 960, 0.5f, 1080}, Case{960, 540, 540.f / 1920.f, 1080}, Case{1920, 1080, 1080.f / 1920.f, 1080},
-                       Case{1080, 2340, 1, 1080}, Case{1440, 1920, 1, 1080}}) {
+  for (const Case c : {Case{540, 960, 0.5f, 1080}, Case{960, 540, 540.f / 1920.f, 1080},
+                       Case{1920, 1080, 1080.f / 1920.f, 1080}, Case{1080, 2340, 1, 1080}, Case{1440, 1920, 1, 1080}}) {
     engine.SetScreenSize(c.w, c.h);
     engine.Frame();
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

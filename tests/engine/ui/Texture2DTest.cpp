@@ -26,9 +26,15 @@ TEST(Texture2DPainted, PaintsOnceAtTheFirstNeedOfItsPixels) {
     const char* need;
     void (*use)(Texture2D&);
   } needs[] = {
-      {"a read of one pixel", [](Texture2D& t) { EXPECT_EQ(t.GetPixel(1, 0), (Color32{0, 0, 255, 255})); }},
+      {"a read of one pixel",
+       [](Texture2D& t) {
+         EXPECT_EQ(t.GetPixel(1, 0), (Color32{0, 0, 255, 255}));
+       }},
       {"the pixels", [](Texture2D& t) { EXPECT_EQ(t.pixels().size(), 8u); }},
-      {"a change of one pixel", [](Texture2D& t) { t.SetPixel(1, 0, {1, 2, 3, 4}); }},
+      {"a change of one pixel",
+       [](Texture2D& t) {
+         t.SetPixel(1, 0, {1, 2, 3, 4});
+       }},
   };
   for (const auto& n : needs) {
     SCOPED_TRACE(n.need);

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "web/ImageDecoder.h"
 #include "tests/engine/web/TestPictures.h"
+#include "web/ImageDecoder.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ TEST(ImageDecoderTest, JpegPutsTheBottomRowFirst) {
 }
 
 TEST(ImageDecoderTest, RefusesPicturesLargerThanTheCapFromTheHeaderAlone) {
-  eng::ImageDecodeResult wideJpeg = ImageDecoder::Decode(web_test::MakeJpeg(65, 2, [](int, int) { return Color32{}; }), 64);
+  eng::ImageDecodeResult wideJpeg =
+      ImageDecoder::Decode(web_test::MakeJpeg(65, 2, [](int, int) { return Color32{}; }), 64);
   EXPECT_FALSE(wideJpeg);
   EXPECT_NE(wideJpeg.error.find("65x2"), std::string::npos) << wideJpeg.error;
 
@@ -115,7 +116,9 @@ TEST(ImageDecoderTest, RefusesPicturesLargerThanTheCapFromTheHeaderAlone) {
 }
 
 TEST(ImageDecoderTest, ForeignOrDamagedDataFailsWithAReason) {
-  std::string png = web_test::MakePng(16, 16, [](int x, int y) { return Color32{uint8_t(x * 9), uint8_t(y * 9), 7, 255}; });
+  std::string png = web_test::MakePng(16, 16, [](int x, int y) {
+    return Color32{uint8_t(x * 9), uint8_t(y * 9), 7, 255};
+  });
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
       {"text", "<html>Not found</html>"},
@@ -124,7 +127,12 @@ TEST(ImageDecoderTest, ForeignOrDamagedDataFailsWithAReason) {
       {"png signature only", png.substr(0, 8)},
       {"png cut inside the header", png.substr(0, 20)},
       {"png cut inside the data", png.substr(0, png.size() / 2)},
-      {"png with zero width", [&] { std::string p = png; SetPngSize(p, 0, 16); return p; }()},
+      {"png with zero width",
+       [&] {
+         std::string p = png;
+         SetPngSize(p, 0, 16);
+         return p;
+       }()},
       {"jpeg marker only", "\xff\xd8\xff"},
   };
   for (const auto& [name, bytes] : cases) {

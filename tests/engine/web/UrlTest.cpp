@@ -27,8 +27,8 @@ TEST(UrlTest, EncodeKeepsOnlyUnreservedBytes) {
 TEST(UrlTest, EncodePathKeepsThePathButNotQueryOrFragment) {
   const Case cases[] = {
       {"pics/game 1.png", "pics/game%201.png"},
-      {"a%20b.png", "a%20b.png"},    // an escape already made stays as it is
-      {"100%.png", "100%25.png"},    // a lone '%' does not
+      {"a%20b.png", "a%20b.png"},  // an escape already made stays as it is
+      {"100%.png", "100%25.png"},  // a lone '%' does not
       {"%4", "%254"},
       {"x.png?size=big#top", "x.png%3Fsize=big%23top"},
       {"@host:1/!$&'()*+,;=", "@host:1/!$&'()*+,;="},

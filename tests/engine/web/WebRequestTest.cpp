@@ -139,14 +139,25 @@ TEST_F(WebRequestTest, AddressesOtherThanHttpFailAtOnce) {
 }
 
 TEST_F(WebRequestTest, PictureRequestsDecodeOrSayWhyNot) {
-  server.Route("/pic.png", Reply{200, web_test::MakePng(6, 4, [](int x, int) {
-                                   return eng::Color32{uint8_t(x * 40), 10, 20, 255};
-                                 }),
-                                 {}, false, false});
-  server.Route("/pic.jpg", Reply{200, web_test::MakeJpeg(16, 8, [](int, int) { return eng::Color32{200, 200, 200, 255}; }),
-                                 {}, false, false});
+  server.Route("/pic.png", Reply{200,
+                                 web_test::MakePng(6, 4,
+                                                   [](int x, int) {
+                                                     return eng::Color32{uint8_t(x * 40), 10, 20, 255};
+                                                   }),
+                                 {},
+                                 false,
+                                 false});
+  server.Route("/pic.jpg", Reply{200,
+                                 web_test::MakeJpeg(16, 8,
+                                                    [](int, int) {
+                                                      return eng::Color32{200, 200, 200, 255};
+                                                    }),
+                                 {},
+                                 false,
+                                 false});
   server.Route("/page.png", Reply{200, "<html>oops</html>", {}, false, false});
-  server.Route("/big.png", Reply{200, web_test::MakePng(65, 2, [](int, int) { return eng::Color32{}; }), {}, false, false});
+  server.Route("/big.png",
+               Reply{200, web_test::MakePng(65, 2, [](int, int) { return eng::Color32{}; }), {}, false, false});
   server.Route("/gone.png", Reply{404, "", {}, false, false});
 
   auto png = Fetch(WebRequest::GetTexture(server.Url("/pic.png")));

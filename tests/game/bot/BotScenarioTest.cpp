@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "eng/settings/StoredSettings.h"
+#include "game/bot/ReferenceBot.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/level/LevelDefinition.h"
 #include "game/progress/LocalDataManager.h"
-#include "game/bot/ReferenceBot.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/support/TestEngine.h"
 
@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kPlayerLevelKey = "com.velmor.brackwin.playerLevel";
 
 game::ReferenceBot& AddBot(GameHarness& game) {
-  auto& bot = eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
+  auto& bot =
+      eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
   bot.runsWanted = 1;
   bot.takeContinue = false;
   return bot;
@@ -34,7 +35,8 @@ TEST(BotScenario, TheBotWinsTheFirstLevelFromTheMenu) {
   eng::Log::SetEcho(false);
   GameHarness game;
   ASSERT_TRUE(game.BootToMenu());
-  auto& bot = eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
+  auto& bot =
+      eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
   bot.runsWanted = 1;
   ASSERT_TRUE(game.RunUntil([&] { return !bot.runs.empty(); }, 60 * 60)) << "a run ends within a minute of play";
   EXPECT_TRUE(bot.runs[0].won);
@@ -88,13 +90,14 @@ TEST(BotScenario, ShippedLevelsLeaveRoomBetweenChasersAndMovingObstacles) {
       if (c.aiBehaviour == 1) chasers.push_back(c.position.z);
     std::sort(chasers.begin(), chasers.end());
     for (std::size_t k = 1; k < chasers.size(); ++k)
-      EXPECT_GE(chasers[k] - chasers[k - 1], 10.f - 0.01f) << "level " << i + 1 << ": chasers at z " << chasers[k - 1]
-                                                           << " and " << chasers[k];
+      EXPECT_GE(chasers[k] - chasers[k - 1], 10.f - 0.01f)
+          << "level " << i + 1 << ": chasers at z " << chasers[k - 1] << " and " << chasers[k];
     for (const game::PropEntry& p : read.definition->trackProps) {
       if (std::find(moving.begin(), moving.end(), p.propId.value_or("")) == moving.end()) continue;
       for (float z : chasers)
         EXPECT_GE(std::fabs(z - p.position.z), 6.f - 0.01f)
-            << "level " << i + 1 << ": a chaser at z " << z << " waits beside the " << *p.propId << " at z " << p.position.z;
+            << "level " << i + 1 << ": a chaser at z " << z << " waits beside the " << *p.propId << " at z "
+            << p.position.z;
     }
   }
 }

@@ -300,12 +300,11 @@ TEST_F(CrowdTest, ContinueRevivesOnlyTheMembersLyingDown) {
   diver.OnRewardVideo();
   waiting.OnRewardVideo();
   EXPECT_TRUE(Until([&] { return diver.isChaseTarget; }, 1));
-  EXPECT_NEAR(Flat(diver.transform().position(), {0, 0, 12}) , 0, 0.3f) << "back at its place";
+  EXPECT_NEAR(Flat(diver.transform().position(), {0, 0, 12}), 0, 0.3f) << "back at its place";
   EXPECT_FALSE(diver.isCrashed);
   EXPECT_TRUE(AllLimbs(diver, false));
   EXPECT_TRUE(waiting.waitForTargetInRange) << "an armed member is not affected";
   EXPECT_FALSE(waiting.isChaseTarget);
-
 }
 
 TEST_F(CrowdTest, AContinueCancelsTheGetUpTheEarlierDiveHadScheduled) {
@@ -412,8 +411,8 @@ TEST_F(CrowdTest, ResetAiRestoresAMemberAndReturnsItToItsPool) {
   ai.ResetAi();
   EXPECT_FALSE(copy->gameObject().activeSelf()) << "back in the pool";
   EXPECT_EQ(pool.FreeCount(), 1u);
-  EXPECT_FALSE(ai.isPlayerEscaped || ai.isAttacked || ai.isCrashed || ai.isChaseTarget ||
-               ai.isWarningParticlePlayed || ai.waitForTargetInRange);
+  EXPECT_FALSE(ai.isPlayerEscaped || ai.isAttacked || ai.isCrashed || ai.isChaseTarget || ai.isWarningParticlePlayed ||
+               ai.waitForTargetInRange);
   EXPECT_FLOAT_EQ(ai.agent->stoppingDistance(), baseStop) << "a fresh member next time";
   EXPECT_FLOAT_EQ(ai.agent->speed(), baseSpeed);
   EXPECT_FALSE(ai.navObstacle->enabled());
@@ -446,9 +445,9 @@ TEST(CrowdDiveSpeed, BadTemplateValuesAreMadeSafe) {
     bool warns;
   };
   const float nan = std::nanf("");
-  for (Case c : {Case{1, 0.02f, 1, false}, Case{4.5f, 0.02f, 4.5f, false}, Case{10, 0.02f, 4.5f, true},
-                 Case{10, 0.005f, 10, false}, Case{0, 0.02f, 1, true}, Case{-3, 0.02f, 1, true},
-                 Case{nan, 0.02f, 1, true}}) {
+  for (Case c :
+       {Case{1, 0.02f, 1, false}, Case{4.5f, 0.02f, 4.5f, false}, Case{10, 0.02f, 4.5f, true},
+        Case{10, 0.005f, 10, false}, Case{0, 0.02f, 1, true}, Case{-3, 0.02f, 1, true}, Case{nan, 0.02f, 1, true}}) {
     eng::LogCapture log;
     const float got = AICharacterControl::SafeDiveSpeed(c.requested, c.step, "Man1");
     EXPECT_NEAR(got, c.want, 1e-4f) << c.requested << " at " << c.step;

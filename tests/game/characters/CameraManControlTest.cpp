@@ -83,7 +83,8 @@ TEST_F(CameraManTest, AfterTheEscapeHeWalksToHisSpotAndSlowsForTheLastStretch) {
   bool slowed = false;
   ASSERT_TRUE(Until(
       [&] {
-        if (cam.agent->remainingDistance() < CameraManControl::kSlowDistance && cam.agent->speed() == CameraManControl::kSlowSpeed)
+        if (cam.agent->remainingDistance() < CameraManControl::kSlowDistance &&
+            cam.agent->speed() == CameraManControl::kSlowSpeed)
           slowed = true;
         return Flat(cam.transform().position(), spot) <= cam.agent->stoppingDistance() + 0.1f;
       },

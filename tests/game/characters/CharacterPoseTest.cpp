@@ -39,7 +39,7 @@ class CharacterPoseTest : public ::testing::Test {
     eng::GameObject& root = eng::GameObject::Create("Walker");
     root.AddComponent<eng::Animator>(controller);
     const char* names[] = {"Hips", "Spine", "Head", "UpperArm.L", "UpperArm.R", "Thigh.L", "Thigh.R"};
-    const eng::Vector3 at[] = {{0, 0.95f, 0}, {0, 1.25f, 0}, {0, 1.62f, 0}, {-0.26f, 1.42f, 0},
+    const eng::Vector3 at[] = {{0, 0.95f, 0},     {0, 1.25f, 0},     {0, 1.62f, 0},   {-0.26f, 1.42f, 0},
                                {0.26f, 1.42f, 0}, {-0.1f, 0.85f, 0}, {0.1f, 0.85f, 0}};
     for (int i = 0; i < 7; ++i) {
       eng::GameObject& limb = eng::GameObject::Create(names[i], root.transform());

@@ -12,13 +12,13 @@
 #include "eng/core/Log.h"
 #include "eng/input/VirtualAxes.h"
 #include "eng/physics/BoxCollider.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/ThirdPersonCharacter.h"
 #include "game/characters/ThirdPersonUserControl.h"
 #include "game/flow/EventBroker.h"
 #include "game/flow/GlobalClass.h"
+#include "game/props/EscapeHelicopter.h"
 
 namespace player_test {
 

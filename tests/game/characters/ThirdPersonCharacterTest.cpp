@@ -29,9 +29,9 @@ class ThirdPersonCharacterTest : public PlayerScene {
 struct StickCase {
   float h, v;
   bool pickedUp;
-  eng::Vector3 move;     // what the user control hands over
-  float forwardAmount;   // for a character facing +z
-  float turnAmount;      // radians
+  eng::Vector3 move;    // what the user control hands over
+  float forwardAmount;  // for a character facing +z
+  float turnAmount;     // radians
 };
 
 TEST_F(ThirdPersonCharacterTest, JoystickWalksHalfRangeBeforeThePickUpAndRunsAfter) {

@@ -65,8 +65,8 @@ TEST(GlobalClass, ToBoolAndStartValues) {
     std::optional<std::string_view> text;
     bool expected;
   };
-  for (Case c : {Case{"true", true}, Case{"True", true}, Case{"TRUE", true}, Case{"tRUE", false},
-                 Case{" true", false}, Case{"1", false}, Case{"", false}, Case{std::nullopt, false}})
+  for (Case c : {Case{"true", true}, Case{"True", true}, Case{"TRUE", true}, Case{"tRUE", false}, Case{" true", false},
+                 Case{"1", false}, Case{"", false}, Case{std::nullopt, false}})
     EXPECT_EQ(GlobalClass::ToBool(c.text), c.expected) << (c.text ? std::string(*c.text) : "(absent)");
 }
 

@@ -41,9 +41,7 @@ ProgramRun Exec(const std::string& args, const std::string& env = "") {
   return r;
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -102,7 +100,11 @@ TEST(ProgramFaults, ScriptsThatAreNotScriptsStopWithTheLine) {
   const std::vector<Case> cases = {
       {"nan time", "nan quit\n", "line 1:"},
       {"negative time", "0.5 stick 0 0\n-1 quit\n", "line 2:"},
-      {"binary bytes", std::string("0 stick 0 0\n\x7f" "ELF\x02\x01\x01\0\0\n", 22), "line 2: a control byte"},
+      {"binary bytes",
+       std::string("0 stick 0 0\n\x7f"
+                   "ELF\x02\x01\x01\0\0\n",
+                   22),
+       "line 2: a control byte"},
       {"unknown action", "0 stick 0 0\n1 dance\n", "line 2: unknown action"},
       {"unknown key", "0 key Hyper tap\n", "line 1: unknown key"},
       {"100 MB", std::string(100u << 20, '#'), "longer than"},

@@ -126,7 +126,10 @@ TEST_F(Replay, WonAndLostRunsReplayExactly) {
 }
 
 TEST_F(Replay, RecordingsOfAnotherLevelOrContentAreRefused) {
-  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(
+      Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d"))
+          .code,
+      0);
   const std::string text = Read(rec);
   ASSERT_NE(text.find("\nlevel 1 "), std::string::npos);
 
@@ -147,7 +150,10 @@ TEST_F(Replay, RecordingsOfAnotherLevelOrContentAreRefused) {
 }
 
 TEST_F(Replay, DamagedRecordingsStopWithTheirLine) {
-  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(
+      Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d"))
+          .code,
+      0);
   const std::string text = Read(rec);
   struct Case {
     const char* name;
@@ -155,12 +161,13 @@ TEST_F(Replay, DamagedRecordingsStopWithTheirLine) {
     const char* error;
   };
   const size_t firstFrame = text.find("\nframe ");
-  const int firstFrameLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(firstFrame), '\n')) + 2;
+  const int firstFrameLine =
+      static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(firstFrame), '\n')) + 2;
   const std::vector<Case> cases = {
       {"empty", "", "line 0:"},
       {"another file", "PK\x03\x04 zip", "line 1: this is not a brackwin recording"},
-      {"a frame that does not read", text.substr(0, firstFrame + 1) + "frame x do click Play\n" + text.substr(firstFrame + 1),
-       ""},
+      {"a frame that does not read",
+       text.substr(0, firstFrame + 1) + "frame x do click Play\n" + text.substr(firstFrame + 1), ""},
       {"an unknown entry", Replace(text, "\nframe ", "\nframe 40 jump high\nframe "), ""},
       {"cut short", text.substr(0, text.size() / 2), "stops before its \"end\""},
       {"binary bytes", Replace(text, "\nseed ", std::string("\n\x01\x02\x03\nseed ")), "line 2: a control byte"},
@@ -173,13 +180,17 @@ TEST_F(Replay, DamagedRecordingsStopWithTheirLine) {
     if (want.empty()) want = "line " + std::to_string(firstFrameLine) + ":";
     if (std::string(c.name) == "empty") want = "the file is empty";
     EXPECT_NE(r.out.find(rec.string() + ": " + (want.rfind("line", 0) == 0 ? want : "")), std::string::npos)
-        << c.name << "\n" << r.out;
+        << c.name << "\n"
+        << r.out;
     EXPECT_NE(r.out.find(want), std::string::npos) << c.name << "\n" << r.out;
   }
 }
 
 TEST_F(Replay, ADifferentSimulationStopsAtTheFirstDifferingCheck) {
-  ASSERT_EQ(Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d")).code, 0);
+  ASSERT_EQ(
+      Exec("--headless --frames 12000 --autoplay --runs 1 --record " + rec.string() + " --data-dir " + dir.File("d"))
+          .code,
+      0);
   std::string text = Read(rec);
   // The bot's first push of the stick, made stronger: the runner goes elsewhere from there on.
   std::smatch m;
@@ -190,7 +201,8 @@ TEST_F(Replay, ADifferentSimulationStopsAtTheFirstDifferingCheck) {
   ProgramRun r = Exec("--replay " + rec.string());
   EXPECT_EQ(r.code, 1) << r.out;
   std::smatch at;
-  ASSERT_TRUE(std::regex_search(r.out, at, std::regex(R"(differs from .* at frame (\d+) \(([0-9.]+) s of game time, line (\d+)\))")))
+  ASSERT_TRUE(std::regex_search(
+      r.out, at, std::regex(R"(differs from .* at frame (\d+) \(([0-9.]+) s of game time, line (\d+)\))")))
       << r.out;
   EXPECT_GT(std::stol(at[1].str()), pushed);
   EXPECT_LE(std::stol(at[1].str()), pushed + 60) << "the first check after the change";

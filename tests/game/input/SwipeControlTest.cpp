@@ -80,10 +80,10 @@ TEST_F(SwipeControlTest, ReleaseWithoutSpeedSnapsByTheProjectedPosition) {
     int expected;
   };
   const Case cases[] = {
-      {Path::Touch, 100, 30, 0},    {Path::Touch, 100, 80, 1},     {Path::Pointer, 100, 30, 0},
-      {Path::Pointer, 100, 80, 1},  {Path::Both, 100, 80, 1},      {Path::Touch, 100, 49, 0},
-      {Path::Touch, 128, 320, 2},   // 2.5 pages: the even neighbour
-      {Path::Touch, 128, 448, 4},   // 3.5 pages
+      {Path::Touch, 100, 30, 0},    {Path::Touch, 100, 80, 1},  {Path::Pointer, 100, 30, 0},
+      {Path::Pointer, 100, 80, 1},  {Path::Both, 100, 80, 1},   {Path::Touch, 100, 49, 0},
+      {Path::Touch, 128, 320, 2},  // 2.5 pages: the even neighbour
+      {Path::Touch, 128, 448, 4},  // 3.5 pages
       {Path::Pointer, 128, 320, 2}, {Path::Touch, 100, 160, 2},
   };
   for (const Case& c : cases) {
@@ -110,10 +110,9 @@ TEST_F(SwipeControlTest, PointerTapNeverChangesThePageATouchTapCan) {
     int expected;
   };
   const Case cases[] = {
-      {Path::Pointer, 497, 3},  // 3 pixels of pointer are a tap
-      {Path::Pointer, 496, 3},
-      {Path::Pointer, 495, 0},  // 5 pixels are not
-      {Path::Touch, 497, 0},    // a touch release always decides
+      {Path::Pointer, 497, 3},                           // 3 pixels of pointer are a tap
+      {Path::Pointer, 496, 3}, {Path::Pointer, 495, 0},  // 5 pixels are not
+      {Path::Touch, 497, 0},                             // a touch release always decides
       {Path::Touch, 500, 0},
   };
   for (const Case& c : cases) {

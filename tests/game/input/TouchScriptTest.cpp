@@ -146,9 +146,9 @@ TEST_F(TouchScriptTest, SwipeClassificationTable) {
     SwipeType expected;
   };
   const Case cases[] = {
-      {{3, 0}, SwipeType::SamePosition},  {{0, -80}, SwipeType::Down},    {{80, 0}, SwipeType::Right},
-      {{-80, 40}, SwipeType::Left},       {{40, 80}, SwipeType::Up},      {{20, 0}, SwipeType::SamePosition},
-      {{0, 20.5f}, SwipeType::Up},        {{-30, -30}, SwipeType::Left},  {{30, 30}, SwipeType::Right},
+      {{3, 0}, SwipeType::SamePosition}, {{0, -80}, SwipeType::Down},   {{80, 0}, SwipeType::Right},
+      {{-80, 40}, SwipeType::Left},      {{40, 80}, SwipeType::Up},     {{20, 0}, SwipeType::SamePosition},
+      {{0, 20.5f}, SwipeType::Up},       {{-30, -30}, SwipeType::Left}, {{30, 30}, SwipeType::Right},
       {{0.5f, -25}, SwipeType::Down},
   };
   touch->SwipeSensivity = 20;
@@ -188,9 +188,9 @@ TEST_F(TouchScriptTest, PinchTable) {
   };
   const float hold = NAN;
   const Step steps[] = {
-      {390, 610, PinchType::Increase}, {380, 620, PinchType::Increase}, {hold, 630, PinchType::None},
-      {370, hold, PinchType::None},    {450, 550, PinchType::Decrease},
-      {400, 600, PinchType::Decrease},  // 200 apart again: equal keeps the last value
+      {390, 610, PinchType::Increase}, {380, 620, PinchType::Increase},
+      {hold, 630, PinchType::None},    {370, hold, PinchType::None},
+      {450, 550, PinchType::Decrease}, {400, 600, PinchType::Decrease},  // 200 apart again: equal keeps the last value
       {395, 650, PinchType::Increase},
   };
   for (const Step& s : steps) {

@@ -3,7 +3,6 @@
 #include "eng/core/Engine.h"
 #include "eng/navigation/NavMeshSurface.h"
 #include "eng/navigation/NavigationSystem.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/MainDirector.h"
@@ -11,6 +10,7 @@
 #include "game/level/PoolManager.h"
 #include "game/level/TemplatePool.h"
 #include "game/level/TrackPiece.h"
+#include "game/props/EscapeHelicopter.h"
 #include "tests/game/support/GameHarness.h"
 
 using testing_support::GameHarness;
@@ -68,7 +68,8 @@ TEST(LevelBuilder, MainSceneBuilderDrawsFromPoolsAndReusesThePlayer) {
   ASSERT_NE(pools, nullptr);
   // The boot scene gives the main-scene builder parents of its own.
   for (auto* field : {&gm->levelBase, &gm->trackParent, &gm->propParent, &gm->aIParent})
-    *field = eng::Ref<eng::Transform>(eng::GameObject::Create("BuilderParent", &game.engine().scenes().PersistentScene()).transform());
+    *field = eng::Ref<eng::Transform>(
+        eng::GameObject::Create("BuilderParent", &game.engine().scenes().PersistentScene()).transform());
   gm->Loadlevel(Parse(kSmall));
   ASSERT_TRUE(gm->playerControl);
   EXPECT_EQ(&gm->playerControl->transform(), pools->playerTrans.get()) << "in play the one player is reused";
@@ -89,7 +90,8 @@ TEST(LevelBuilder, MainSceneBuilderOutsidePlayCopiesFromTheCatalogueAndClearingD
   auto* pools = game::PoolManager::instance();
   ASSERT_NE(pools, nullptr);
   for (auto* field : {&gm->levelBase, &gm->trackParent, &gm->propParent, &gm->aIParent})
-    *field = eng::Ref<eng::Transform>(eng::GameObject::Create("BuilderParent", &game.engine().scenes().PersistentScene()).transform());
+    *field = eng::Ref<eng::Transform>(
+        eng::GameObject::Create("BuilderParent", &game.engine().scenes().PersistentScene()).transform());
   gm->isInPlay = false;
   eng::Ref<eng::Transform> poolPlayer(pools->playerTrans.get());
   const eng::Transform* poolPlayerParent = poolPlayer->parent();
@@ -163,7 +165,8 @@ TEST(LevelBuilder, ALevelSceneReportsOnceTwoPhysicsStepsAfterItsFirstFrameBegins
   const int sweeps = director->assetSweeps;
   const double firstFrameBegins = game.engine().time().fixedTime;
   auto stepsSince = [&] {
-    return static_cast<int>((game.engine().time().fixedTime - firstFrameBegins) / game.engine().time().fixedDeltaTime + 0.5);
+    return static_cast<int>((game.engine().time().fixedTime - firstFrameBegins) / game.engine().time().fixedDeltaTime +
+                            0.5);
   };
   int stepsAtReport = -1;
   for (int frame = 0; frame < 30 && stepsAtReport < 0; ++frame) {

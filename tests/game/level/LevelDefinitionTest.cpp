@@ -287,8 +287,7 @@ TEST_F(LevelDefinitionTest, MalformedTextIsRejectedAtItsLineAndColumn) {
     EXPECT_FALSE(static_cast<bool>(result)) << c.text;
     EXPECT_EQ(result.errorLine, c.line) << c.text;
     EXPECT_EQ(result.errorColumn, c.column) << c.text;
-    const std::string where =
-        "Level 3: line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ";
+    const std::string where = "Level 3: line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ";
     EXPECT_EQ(result.error.rfind(where, 0), 0u) << result.error;
     EXPECT_GT(result.error.size(), where.size()) << "the error says what is wrong: " << result.error;
   }
@@ -296,7 +295,8 @@ TEST_F(LevelDefinitionTest, MalformedTextIsRejectedAtItsLineAndColumn) {
 
 TEST_F(LevelDefinitionTest, RejectionIsLoggedWithTheLevelAndPosition) {
   eng::LogCapture log;
-  LevelDefinitionResult result = ParseLevelDefinition("{\n  \"TrackPiece\": [\n    {\"TrackID\": \"a\"\n  ]\n}", "Level 3");
+  LevelDefinitionResult result =
+      ParseLevelDefinition("{\n  \"TrackPiece\": [\n    {\"TrackID\": \"a\"\n  ]\n}", "Level 3");
   ASSERT_FALSE(result.definition.has_value());
   EXPECT_EQ(result.errorLine, 4);
   EXPECT_EQ(result.errorColumn, 3);
@@ -320,7 +320,8 @@ TEST_F(LevelDefinitionTest, ErrorStaysShortWhateverTheReaderQuotes) {
 TEST_F(LevelDefinitionTest, DeepNestingNeverBreaksTheReader) {
   const int depth = 200000;
   const std::string deep = std::string(depth, '[') + std::string(depth, ']');
-  LevelDefinition def = Read(R"({"Extra": )" + deep + R"(, "TrackPiece": [{"POS": )" + deep + R"(}], "level_id": "deep"})");
+  LevelDefinition def =
+      Read(R"({"Extra": )" + deep + R"(, "TrackPiece": [{"POS": )" + deep + R"(}], "level_id": "deep"})");
   EXPECT_EQ(def.levelID, "deep");
   ASSERT_EQ(def.trackPieces.size(), 1u);
   EXPECT_EQ(def.trackPieces[0].position, eng::Vector3{});
@@ -462,8 +463,7 @@ TEST_F(LevelDefinitionTest, CountsPastTheLimitsAreRefusedWithTheMemberAndItsPlac
     EXPECT_EQ(over.errorLine, 3) << limit.member;
     EXPECT_EQ(over.errorColumn, 3) << limit.member;
     EXPECT_NE(over.error.find("Level 2: line 3, column 3: \"" + std::string(limit.member) + "\" has " +
-                              std::to_string(limit.most + 1) + " entries, more than the " +
-                              std::to_string(limit.most)),
+                              std::to_string(limit.most + 1) + " entries, more than the " + std::to_string(limit.most)),
               std::string::npos)
         << over.error;
     EXPECT_TRUE(log.ContainsSubstring(over.error));
@@ -471,9 +471,10 @@ TEST_F(LevelDefinitionTest, CountsPastTheLimitsAreRefusedWithTheMemberAndItsPlac
   // The place is the root member's, in characters, whatever else bears its name.
   std::string items;
   for (size_t i = 0; i <= 100; ++i) items += std::string(i ? "," : "") + "{}";
-  LevelDefinitionResult placed = ParseLevelDefinition(
-      "{\"level_id\": \"\xC3\x84\", \"TrackPiece\": [" + items + "],\n \"GirlChar\": {\"TrackPiece\": [], \"x\": \"\\\"TrackPiece\\\": \"}}",
-      "Level 2");
+  LevelDefinitionResult placed =
+      ParseLevelDefinition("{\"level_id\": \"\xC3\x84\", \"TrackPiece\": [" + items +
+                               "],\n \"GirlChar\": {\"TrackPiece\": [], \"x\": \"\\\"TrackPiece\\\": \"}}",
+                           "Level 2");
   EXPECT_EQ(placed.errorLine, 1) << placed.error;
   EXPECT_EQ(placed.errorColumn, 19) << placed.error;
   const std::string huge = "{\"level_id\": \"" + std::string(game::kMaxLevelDefinitionBytes, 'x') + "\"}";

@@ -51,7 +51,8 @@ TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
     ASSERT_TRUE(game.RunUntil([&] {
       auto* lm = game::LevelManager::Instance();
       return game.ActiveSceneName() == scene && lm && lm->isReady;
-    })) << "level index " << i << " reports ready";
+    })) << "level index "
+        << i << " reports ready";
     EXPECT_FALSE(log.ContainsSubstring("Unknown ")) << "level index " << i << " names an unknown template";
     auto* level = game::LevelManager::Instance();
     EXPECT_EQ(game.ActiveSceneName(), "Level " + std::to_string(i + 1));
@@ -65,7 +66,8 @@ TEST(ShippedLevels, EachBuildsWithKnownTemplatesAndAReachableGoal) {
     ASSERT_TRUE(look) << i;
     places.insert(look->settingName);
     for (auto& piece : level->trackPieceList)
-      EXPECT_EQ(piece->gameObject().GetComponent<game::SettingLook>()->settingName, look->settingName) << "one place a level, index " << i;
+      EXPECT_EQ(piece->gameObject().GetComponent<game::SettingLook>()->settingName, look->settingName)
+          << "one place a level, index " << i;
     eng::Camera* camera = eng::Camera::main();
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->skyTopColor(), look->look.skyTop) << i;
@@ -132,9 +134,8 @@ TEST(ShippedLevels, RefusedRequestsChangeNothing) {
     std::string text;
     int index;
   };
-  std::vector<Case> cases = {{"not JSON", "{\"level_id\": \"1\",\n  \"TrackPiece\": [ }", 0},
-                             {"out of range", "", 12},
-                             {"negative", "", -1}};
+  std::vector<Case> cases = {
+      {"not JSON", "{\"level_id\": \"1\",\n  \"TrackPiece\": [ }", 0}, {"out of range", "", 12}, {"negative", "", -1}};
   for (const Case& c : cases) {
     eng::LogCapture log;
     std::vector<std::string> saved = gm->levelDefArray;

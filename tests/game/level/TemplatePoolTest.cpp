@@ -19,8 +19,12 @@ class MessageProbe : public eng::Component {
   ENG_COMPONENT(MessageProbe)
   ENG_METHODS()
   std::vector<std::string> seen;
-  void OnPoolCreate(TemplatePool*) { seen.push_back(gameObject().activeInHierarchy() ? "create:active" : "create:inactive"); }
-  void OnPoolRelease(TemplatePool*) { seen.push_back(gameObject().activeInHierarchy() ? "release:active" : "release:inactive"); }
+  void OnPoolCreate(TemplatePool*) {
+    seen.push_back(gameObject().activeInHierarchy() ? "create:active" : "create:inactive");
+  }
+  void OnPoolRelease(TemplatePool*) {
+    seen.push_back(gameObject().activeInHierarchy() ? "release:active" : "release:inactive");
+  }
 };
 ENG_METHOD_TABLE(MessageProbe, eng::Component, eng::Bind("OnPoolCreate", &MessageProbe::OnPoolCreate),
                  eng::Bind("OnPoolRelease", &MessageProbe::OnPoolRelease))

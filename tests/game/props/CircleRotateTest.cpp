@@ -19,7 +19,9 @@ class SmallBehaviourTest : public ::testing::Test {
     engine.scenes().Register("S", [](eng::Scene&) {});
     engine.scenes().LoadScene("S");
     engine.Frame();
-    game::RendererQuery::isRenderer = [](const eng::Component& c) { return dynamic_cast<const FakeRenderer*>(&c) != nullptr; };
+    game::RendererQuery::isRenderer = [](const eng::Component& c) {
+      return dynamic_cast<const FakeRenderer*>(&c) != nullptr;
+    };
   }
   void TearDown() override { game::RendererQuery::isRenderer = nullptr; }
   eng::Engine engine;

@@ -6,11 +6,11 @@
 
 #include "eng/audio/AudioSource.h"
 #include "eng/particles/ParticleSystem.h"
+#include "game/level/TemplatePool.h"
+#include "game/level/TrackProps.h"
 #include "game/props/CraneProp.h"
 #include "game/props/LiftBackTruckProp.h"
 #include "game/props/TruckProp.h"
-#include "game/level/TemplatePool.h"
-#include "game/level/TrackProps.h"
 #include "tests/game/characters/AICharacterControlScene.h"
 
 namespace {
@@ -196,7 +196,8 @@ TEST_F(PropTest, APropBackFromItsPoolIsArmedWithItsPartsInPlace) {
       EXPECT_TRUE(t->gameObject().GetComponent<eng::Rigidbody>()->isKinematic()) << id;
     }
     if (id == content::kTruckPropId) {
-      EXPECT_LT(eng::Vector3::Distance(static_cast<game::TruckProp&>(prop).moveTarget->localPosition(), truckParked), 1e-4f);
+      EXPECT_LT(eng::Vector3::Distance(static_cast<game::TruckProp&>(prop).moveTarget->localPosition(), truckParked),
+                1e-4f);
     }
     if (id == content::kLiftBackTruckPropId) {
       EXPECT_LT(eng::Quaternion::Angle(static_cast<game::LiftBackTruckProp&>(prop).carrierTransform->localRotation(),

@@ -72,7 +72,7 @@ TEST_F(EscapeHelicopterTest, LiftsOffWithoutHerButWaitsForHerToEscape) {
 TEST_F(EscapeHelicopterTest, OnlyThePlayersOwnColliderCounts) {
   game::EscapeHelicopter& heli = MakeHeli({0, content::kHelicopterHoverHeight, 10});
   game::PlayerControl& p = MakePlayer({20, 0, 0});  // away from the zones: contacts come by hand
-  heli.OnTriggerEnter(*p.radgollColldiers[0]);  // a limb: layer 7 without PlayerControl
+  heli.OnTriggerEnter(*p.radgollColldiers[0]);      // a limb: layer 7 without PlayerControl
   eng::GameObject& crate = eng::GameObject::Create("Crate");
   heli.OnTriggerEnter(crate.AddComponent<eng::BoxCollider>());
   p.gameObject().SetLayer(0);

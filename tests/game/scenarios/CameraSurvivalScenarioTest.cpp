@@ -7,8 +7,8 @@
 // buttons and loses the runs it means to lose.
 #include "eng/render/Camera.h"
 #include "eng/render/Light.h"
-#include "game/camera/FPSManager.h"
 #include "game/bot/ReferenceBot.h"
+#include "game/camera/FPSManager.h"
 #include "game/screens/LoadingScreen.h"
 #include "tests/game/scenarios/ScenarioGame.h"
 
@@ -30,8 +30,8 @@ struct CameraSurvivalScenario : ScenarioGame {
   // A fresh bot for each run (it learns each level anew); it only steers, the test presses.
   void StartBot() {
     StopBot();
-    auto& b = eng::GameObject::Create("Bot", &game->engine().scenes().PersistentScene())
-                  .AddComponent<game::ReferenceBot>();
+    auto& b =
+        eng::GameObject::Create("Bot", &game->engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
     b.runsWanted = 1000;
     b.takeContinue = false;
     b.press = [](const std::string&) { return false; };
@@ -82,10 +82,13 @@ struct CameraSurvivalScenario : ScenarioGame {
   // A level loaded afresh and started: the camera follows the new runner as he moves.
   void ExpectANewLevelFollowed(const std::string& when) {
     SCOPED_TRACE(when);
-    ASSERT_TRUE(Until([] {
-      game::PlayerControl* p = Player();
-      return p && p->gameObject().activeInHierarchy() && Accepting(Play());
-    }, Seconds(6))) << "the level starts";
+    ASSERT_TRUE(Until(
+        [] {
+          game::PlayerControl* p = Player();
+          return p && p->gameObject().activeInHierarchy() && Accepting(Play());
+        },
+        Seconds(6)))
+        << "the level starts";
     EXPECT_FALSE(lastLevel.get()) << "the level before is gone";
     EXPECT_TRUE(Level());
     lastLevel = eng::Ref<game::LevelManager>(Level());
@@ -95,8 +98,9 @@ struct CameraSurvivalScenario : ScenarioGame {
     EXPECT_TRUE(cm->isFollowEnabled);
     EXPECT_EQ(cm->followTrans.get(), &Player()->transform());
     const eng::Vector3 start = Player()->transform().position();
-    const bool moved = Follow({start + eng::Vector3{0, 0, 3}},
-                              [&] { return FlatDistance(Player()->transform().position(), start) > 2; }, Seconds(3));
+    const bool moved = Follow(
+        {start + eng::Vector3{0, 0, 3}}, [&] { return FlatDistance(Player()->transform().position(), start) > 2; },
+        Seconds(3));
     EXPECT_TRUE(moved) << "he runs";
     Frames(1);
     EXPECT_NEAR((cm->transform().position() - (Player()->transform().position() + cm->followOffset)).Magnitude(), 0,
@@ -133,8 +137,9 @@ TEST_F(CameraSurvivalScenario, TheCameraSurvivesEveryWayToANewLevel) {
   ASSERT_TRUE(BotWins()) << "level 2 won";
   ASSERT_TRUE(Until([] { return Accepting(Over()); }, Seconds(2)));
   ASSERT_TRUE(Click("Home"));
-  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
-                    Seconds(5)));
+  ASSERT_TRUE(Until(
+      [&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
+      Seconds(5)));
   EXPECT_EQ(game->ActiveSceneName(), "Level 3");
   ExpectTheBootCamera("the menu after a win and Home");
   EXPECT_LT((camera->transform().position() - Menu()->menuCamPos->position()).Magnitude(), 1e-3f)
@@ -146,8 +151,9 @@ TEST_F(CameraSurvivalScenario, TheCameraSurvivesEveryWayToANewLevel) {
   ASSERT_TRUE(BotWins()) << "level 3 won";
   ASSERT_TRUE(Until([] { return Accepting(Over()); }, Seconds(2)));
   ASSERT_TRUE(Click("Home"));
-  ASSERT_TRUE(Until([&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
-                    Seconds(5)));
+  ASSERT_TRUE(Until(
+      [&] { return Accepting(Menu()) && Level() && Level()->isReady && Level() != lastLevel.get() && !CoverUp(); },
+      Seconds(5)));
   lastLevel = eng::Ref<game::LevelManager>(Level());
   Menu()->levelInput->SetText("1");
   ASSERT_TRUE(Click("LoadLevel"));

@@ -29,7 +29,8 @@ TEST_F(CrashScenario, WalkingIntoAConeCrashesHimAndOffersTheContinueOnceTwoSecon
   ASSERT_FALSE(props.empty());
   game::TrackProps* cone = props.front();
   EXPECT_EQ(cone->propId, "Cone");
-  ASSERT_TRUE(Follow({cone->transform().position()}, [] { return Player()->isCrashed; }, Seconds(6)))
+  ASSERT_TRUE(Follow(
+      {cone->transform().position()}, [] { return Player()->isCrashed; }, Seconds(6)))
       << "he reaches the cone";
   ASSERT_EQ(crashes.size(), 1u);
   EXPECT_EQ(crashes[0].by, "obstacle");
@@ -140,7 +141,8 @@ TEST_F(CrashScenario, AGrantedContinueRevivesHimHerAndTheDiversThenASecondCrashL
 TEST_F(CrashScenario, AContinueAfterRunningIntoAConeStandsHimClearOfItStillFreeToGrabHer) {
   ASSERT_TRUE(PlayLevel(1));
   game::TrackProps* cone = CrashProps(Player()->transform().position()).front();
-  ASSERT_TRUE(Follow({cone->transform().position()}, [] { return Player()->isCrashed; }, Seconds(12)))
+  ASSERT_TRUE(Follow(
+      {cone->transform().position()}, [] { return Player()->isCrashed; }, Seconds(12)))
       << "he runs into the cone before reaching her";
   ASSERT_FALSE(Player()->isPickedUp);
   ASSERT_TRUE(Until([] { return OfferShown(); }, kOutcomeFrames + kFrameSlack + 1));

@@ -17,7 +17,8 @@ TEST_F(EscapeScenario, BoardingTheHelicopterOrbitsThenRidesItAndWinsTwoSecondsLa
   const eng::Quaternion playRotation = cam->transform().rotation();
   ASSERT_TRUE(GrabHer());
   EXPECT_TRUE(cam->isFollowEnabled);
-  EXPECT_NEAR((cam->transform().position() - (Player()->transform().position() + cam->followOffset)).Magnitude(), 0, 0.2f)
+  EXPECT_NEAR((cam->transform().position() - (Player()->transform().position() + cam->followOffset)).Magnitude(), 0,
+              0.2f)
       << "the camera follows him";
 
   // The first level's follower waits on the right: he keeps left of the cone, runs up the left
@@ -27,11 +28,15 @@ TEST_F(EscapeScenario, BoardingTheHelicopterOrbitsThenRidesItAndWinsTwoSecondsLa
   const eng::Vector3 heliStart = heli->transform().position();
   const std::vector<eng::Vector3> way = {{-1.8f, 0, 17.5f}, {-5, 0, 23.5f}, {-5, 0, 30}, {0, 0, 37}, heliStart};
   bool rotationKept = true;
-  ASSERT_TRUE(Follow(way, [&] {
-    if (Player()->isEscaped || Player()->isCrashed) return true;
-    rotationKept = rotationKept && eng::Quaternion::Angle(cam->transform().rotation(), playRotation) < 0.01f;
-    return false;
-  }, Seconds(20))) << "he reaches the helicopter";
+  ASSERT_TRUE(Follow(
+      way,
+      [&] {
+        if (Player()->isEscaped || Player()->isCrashed) return true;
+        rotationKept = rotationKept && eng::Quaternion::Angle(cam->transform().rotation(), playRotation) < 0.01f;
+        return false;
+      },
+      Seconds(20)))
+      << "he reaches the helicopter";
   ASSERT_FALSE(Player()->isCrashed) << "caught on the way (by " << (crashes.empty() ? "?" : crashes[0].by) << ")";
   EXPECT_TRUE(rotationKept) << "following never turns the camera";
   const int escaped = frame;
@@ -60,7 +65,8 @@ TEST_F(EscapeScenario, BoardingTheHelicopterOrbitsThenRidesItAndWinsTwoSecondsLa
   EXPECT_NEAR((seat - eng::Vector3{-1.5f, 0, 1.25f}).Magnitude(), 0, 0.05f);
   Frames(Seconds(0.5f));
   EXPECT_NEAR((cam->transform().localPosition() - seat).Magnitude(), 0, 1e-4f) << "it rides the helicopter";
-  EXPECT_GT(eng::Vector3::Dot(cam->transform().forward(), (escapePoint - cam->transform().position()).Normalized()), 0.999f);
+  EXPECT_GT(eng::Vector3::Dot(cam->transform().forward(), (escapePoint - cam->transform().position()).Normalized()),
+            0.999f);
 
   // Two seconds after the escape: the win, and the next level stored.
   ASSERT_TRUE(Until([] { return GameOverShown(true); }, Seconds(3))) << "the win";

@@ -9,12 +9,12 @@
 
 #include "eng/render/Camera.h"
 #include "eng/settings/StoredSettings.h"
+#include "game/bot/ReferenceBot.h"
 #include "game/camera/CameraManager.h"
-#include "game/props/EscapeHelicopter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/level/LevelManager.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/screens/GameOverScreen.h"
-#include "game/bot/ReferenceBot.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/support/TestEngine.h"
 
@@ -34,7 +34,8 @@ TEST_P(EscapeView, TheCameraStaysOutsideTheHelicopter) {
   }
   testing_support::GameHarness game(data.Path());
   ASSERT_TRUE(game.BootToMenu());
-  auto& bot = eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
+  auto& bot =
+      eng::GameObject::Create("Bot", &game.engine().scenes().PersistentScene()).AddComponent<game::ReferenceBot>();
   bot.runsWanted = 1;
   bot.takeContinue = false;
 
@@ -49,24 +50,27 @@ TEST_P(EscapeView, TheCameraStaysOutsideTheHelicopter) {
     game::PlayerControl* p = l ? l->playerControl.get() : nullptr;
     return p && p->isEscaped;
   };
-  ASSERT_TRUE(game.RunUntil([&] {
-    if (!bot.runs.empty()) return true;
-    if (!escaped()) return false;
-    game::CameraManager* cam = game::CameraManager::Instance();
-    game::LevelManager* l = game::LevelManager::Instance();
-    game::EscapeHelicopter* heli = l && l->propParent ? game::EscapeHelicopter::FindUnder(*l->propParent) : nullptr;
-    if (!cam || !heli) return false;
-    const float clear = heli->BodyClearance(cam->transform().position());
-    if (clear < closest) {
-      closest = clear;
-      closestFrame = escapeFrames;
-      heliHeightThen = heli->transform().position().y;
-    }
-    rodeTheHelicopter = rodeTheHelicopter || cam->isHeliCamEnabled;
-    if (cam->isLookAtEnabled) ++orbitFrames;
-    ++escapeFrames;
-    return false;
-  }, 60 * 120)) << "level " << level + 1 << " never ended";
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        if (!bot.runs.empty()) return true;
+        if (!escaped()) return false;
+        game::CameraManager* cam = game::CameraManager::Instance();
+        game::LevelManager* l = game::LevelManager::Instance();
+        game::EscapeHelicopter* heli = l && l->propParent ? game::EscapeHelicopter::FindUnder(*l->propParent) : nullptr;
+        if (!cam || !heli) return false;
+        const float clear = heli->BodyClearance(cam->transform().position());
+        if (clear < closest) {
+          closest = clear;
+          closestFrame = escapeFrames;
+          heliHeightThen = heli->transform().position().y;
+        }
+        rodeTheHelicopter = rodeTheHelicopter || cam->isHeliCamEnabled;
+        if (cam->isLookAtEnabled) ++orbitFrames;
+        ++escapeFrames;
+        return false;
+      },
+      60 * 120))
+      << "level " << level + 1 << " never ended";
   ASSERT_TRUE(bot.runs[0].won) << "level " << level + 1;
   EXPECT_GT(escapeFrames, 100) << "the escape view runs until the game-over screen";
   EXPECT_TRUE(rodeTheHelicopter) << "the view switched to the helicopter";

@@ -16,12 +16,13 @@ TEST(GameOverCaptionText, NamesWhatEndedTheRun) {
     const char* into;
     const char* caption;
   };
-  for (const Case& c : {Case{false, "", "They caught you. Try again!"}, Case{false, "Cone", "You ran into a cone. Try again!"},
-                        Case{false, "CrateStack", "You ran into the crates. Try again!"},
-                        Case{false, "TruckLong", "You ran into a truck. Try again!"},
-                        Case{false, "Crane", "You ran into the crane's pipes. Try again!"},
-                        Case{false, "Wall", "You ran into an obstacle. Try again!"},
-                        Case{true, "", "You fell off the road. Try again!"}})
+  for (const Case& c :
+       {Case{false, "", "They caught you. Try again!"}, Case{false, "Cone", "You ran into a cone. Try again!"},
+        Case{false, "CrateStack", "You ran into the crates. Try again!"},
+        Case{false, "TruckLong", "You ran into a truck. Try again!"},
+        Case{false, "Crane", "You ran into the crane's pipes. Try again!"},
+        Case{false, "Wall", "You ran into an obstacle. Try again!"},
+        Case{true, "", "You fell off the road. Try again!"}})
     EXPECT_EQ(game::GameOverScreen::FailCaption(c.fell, c.into), c.caption) << c.into;
 }
 
@@ -33,11 +34,13 @@ TEST_F(GameOverCaption, AConeIsNamedAndSoIsTheCatchAfterRetry) {
   for (game::TrackProps* p : props)
     if (p->propId == "Cone") cone = p;
   ASSERT_TRUE(cone);
-  const bool crashed = Until([&] {
-    if (Player()->isCrashed) return true;
-    SteerToward(cone->transform().position());
-    return false;
-  }, Seconds(10));
+  const bool crashed = Until(
+      [&] {
+        if (Player()->isCrashed) return true;
+        SteerToward(cone->transform().position());
+        return false;
+      },
+      Seconds(10));
   LetGo();
   ASSERT_TRUE(crashed);
   EXPECT_EQ(Player()->crashedInto(), "Cone");

@@ -24,15 +24,15 @@
 #include "eng/platform/Analytics.h"
 #include "eng/ui/InputField.h"
 #include "eng/ui/UIEventSystem.h"
-#include "game/characters/AICharacterControl.h"
 #include "game/camera/CameraManager.h"
-#include "game/props/EscapeHelicopter.h"
+#include "game/characters/AICharacterControl.h"
 #include "game/characters/GirlCharacter.h"
 #include "game/characters/PlayerControl.h"
 #include "game/characters/PlayerDetectTrigger.h"
 #include "game/characters/ThirdPersonUserControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/TrackProps.h"
+#include "game/props/EscapeHelicopter.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameplayScreen.h"
 #include "game/screens/MenuScreen.h"
@@ -223,10 +223,12 @@ struct ScenarioGame : ::testing::Test {
     bystanderMove = 0;
     bystanderLeftIdle.clear();
     if (!Click("Play")) return false;
-    return Until([] {
-      game::PlayerControl* p = Player();
-      return p && p->gameObject().activeInHierarchy() && Accepting(Play());
-    }, Seconds(3));
+    return Until(
+        [] {
+          game::PlayerControl* p = Player();
+          return p && p->gameObject().activeInHierarchy() && Accepting(Play());
+        },
+        Seconds(3));
   }
   int CurrentLevelNumber() const {
     const std::string name = game->ActiveSceneName();
@@ -249,17 +251,18 @@ struct ScenarioGame : ::testing::Test {
   }
   // Follows the points in turn (each reached within `within` on the ground), steering every frame,
   // until `done` holds; true when it held within `maxFrames`.
-  bool Follow(std::vector<eng::Vector3> points, const std::function<bool()>& done, int maxFrames,
-              float within = 0.6f) {
+  bool Follow(std::vector<eng::Vector3> points, const std::function<bool()>& done, int maxFrames, float within = 0.6f) {
     size_t next = 0;
-    const bool ok = Until([&] {
-      if (done()) return true;
-      game::PlayerControl* p = Player();
-      if (!p) return false;
-      while (next + 1 < points.size() && FlatDistance(p->transform().position(), points[next]) < within) ++next;
-      SteerToward(points[next]);
-      return false;
-    }, maxFrames);
+    const bool ok = Until(
+        [&] {
+          if (done()) return true;
+          game::PlayerControl* p = Player();
+          if (!p) return false;
+          while (next + 1 < points.size() && FlatDistance(p->transform().position(), points[next]) < within) ++next;
+          SteerToward(points[next]);
+          return false;
+        },
+        maxFrames);
     LetGo();
     return ok;
   }
@@ -282,11 +285,13 @@ struct ScenarioGame : ::testing::Test {
   bool DrawAChaser(int maxFrames = Seconds(10)) {
     game::AICharacterControl* follower = NearestFollower();
     if (!follower) return false;
-    Until([&] {
-      if (AnyoneChasing() || Player()->isCrashed) return true;
-      SteerToward(follower->transform().position());
-      return false;
-    }, maxFrames);
+    Until(
+        [&] {
+          if (AnyoneChasing() || Player()->isCrashed) return true;
+          SteerToward(follower->transform().position());
+          return false;
+        },
+        maxFrames);
     LetGo();
     return AnyoneChasing();
   }
@@ -296,11 +301,13 @@ struct ScenarioGame : ::testing::Test {
   bool GrabHer(int maxFrames = Seconds(15)) {
     game::GirlCharacter* girl = Girl();
     if (!girl) return false;
-    const bool grabbed = Until([&] {
-      if (Player()->isPickedUp) return true;
-      SteerToward(girl->transform().position());
-      return false;
-    }, maxFrames);
+    const bool grabbed = Until(
+        [&] {
+          if (Player()->isPickedUp) return true;
+          SteerToward(girl->transform().position());
+          return false;
+        },
+        maxFrames);
     LetGo();
     return grabbed && Until([] { return Player()->isLiftComplete() || Player()->isCrashed; }, Seconds(4)) &&
            !Player()->isCrashed;

@@ -53,7 +53,9 @@ TEST_P(ShippedLevelScenario, StandingStillAfterTheGrabLosesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelScenario, ::testing::Range(1, 13),
-                         [](const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); });
+                         [](const ::testing::TestParamInfo<int>& level) {
+                           return "Level" + std::to_string(level.param);
+                         });
 
 }  // namespace
 }  // namespace scenarios

@@ -119,16 +119,27 @@ TEST_F(CrossPromotionScreenTest, AFetchedPromotionFillsThePanel) {
   web_test::LoopbackServer server;
   ASSERT_TRUE(server.running());
   const std::string id = engine().app().identifier();
-  server.Route("/api/v1/getpromo/" + id,
-               web_test::Reply{200, R"({"title":"Sky Racer","desc":"Race the clouds","game_url":"https://play.example.org/sky","image":"sky.png"})",
-                               {}, false, false});
-  server.Route("/upload/sky.png",
-               web_test::Reply{200, web_test::MakePng(8, 4, [](int, int) { return eng::Color32{10, 20, 30, 255}; }),
-                               {}, false, false});
+  server.Route(
+      "/api/v1/getpromo/" + id,
+      web_test::Reply{
+          200,
+          R"({"title":"Sky Racer","desc":"Race the clouds","game_url":"https://play.example.org/sky","image":"sky.png"})",
+          {},
+          false,
+          false});
+  server.Route("/upload/sky.png", web_test::Reply{200,
+                                                  web_test::MakePng(8, 4,
+                                                                    [](int, int) {
+                                                                      return eng::Color32{10, 20, 30, 255};
+                                                                    }),
+                                                  {},
+                                                  false,
+                                                  false});
   Promo().baseURL = server.Base() + game::CrossPromotion::kPromoPath;
   Promo().imageURL = server.Base() + game::CrossPromotion::kImagePath;
   Promo().StartCoroutine(Promo().GetPromo());
-  ASSERT_TRUE(Until([] { return Promo().txtGameName->text() == "Sky Racer"; }, 5)) << "the reply and the picture arrive";
+  ASSERT_TRUE(Until([] { return Promo().txtGameName->text() == "Sky Racer"; }, 5))
+      << "the reply and the picture arrive";
   EXPECT_EQ(Promo().txtGameDescription->text(), "Race the clouds");
   ASSERT_TRUE(Promo().gameImage->texture());
   EXPECT_EQ(Promo().gameImage->texture()->width(), 8);

@@ -85,7 +85,9 @@ TEST_F(GameOverScreenTest, EachButtonLoadsTheLevelItShould) {
     Seconds(0.2f);
     ASSERT_TRUE(Click(c.button));
     EXPECT_TRUE(Shown(Loading())) << "the loading cover goes up";
-    ASSERT_TRUE(Until([] { return game::LevelManager::Instance() && game::LevelManager::Instance()->isReady && !Shown(Loading()); }, 5));
+    ASSERT_TRUE(Until(
+        [] { return game::LevelManager::Instance() && game::LevelManager::Instance()->isReady && !Shown(Loading()); },
+        5));
     Seconds(0.2f);
     EXPECT_EQ(game->ActiveSceneName(), c.scene);
     EXPECT_EQ(Accepting(Play()), c.starts);

@@ -133,7 +133,8 @@ TEST_F(GameplayScreenTest, EveryUnpaidAnswerClosesTheOfferAndEndsTheRun) {
     // Back to the menu for the next answer.
     Seconds(0.2f);
     ASSERT_TRUE(Click("Home"));
-    ASSERT_TRUE(Until([] { return Accepting(Menu()) && !Shown(Loading()) && game::LevelManager::Instance()->isReady; }, 3));
+    ASSERT_TRUE(
+        Until([] { return Accepting(Menu()) && !Shown(Loading()) && game::LevelManager::Instance()->isReady; }, 3));
   }
 }
 
@@ -166,7 +167,8 @@ TEST_F(GameplayScreenTest, RetryReloadsTheLevelUnderTheCoverAndStartsIt) {
   ASSERT_TRUE(Click("Retry"));
   EXPECT_TRUE(Shown(Loading())) << "the cover goes up at once";
   EXPECT_EQ(gm->playCount, requests + 1);
-  ASSERT_TRUE(Until([&] { return !before && game::LevelManager::Instance() && game::LevelManager::Instance()->isReady; }, 3));
+  ASSERT_TRUE(
+      Until([&] { return !before && game::LevelManager::Instance() && game::LevelManager::Instance()->isReady; }, 3));
   EXPECT_TRUE(Shown(Loading())) << "the cover stays up a second, so its tip can be read";
   ASSERT_TRUE(Until([&] { return LevelRunning() && !Shown(Loading()); }, 2)) << "a fresh level starts by itself";
   EXPECT_EQ(game->ActiveSceneName(), "Level 1");

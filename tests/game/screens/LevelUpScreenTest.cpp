@@ -28,7 +28,9 @@ struct LevelUpScreenTest : ScreensGame {
   static bool BuyShown(int upgrade) {
     return Popup()->upgradeRows[static_cast<size_t>(upgrade - 1)].buyButton->activeInHierarchy();
   }
-  static std::string Price(int upgrade) { return Popup()->upgradeRows[static_cast<size_t>(upgrade - 1)].priceText->text(); }
+  static std::string Price(int upgrade) {
+    return Popup()->upgradeRows[static_cast<size_t>(upgrade - 1)].priceText->text();
+  }
 
   // The manager's level-up at player level `level`, until the popup takes taps.
   void Open(int level) {
@@ -113,7 +115,8 @@ TEST_F(LevelUpScreenTest, BuyButtonsShowOnlyWhileTheUpgradeCanBePaid) {
     EXPECT_EQ(BuyShown(1), c.shown1);
     EXPECT_EQ(BuyShown(2), c.shown2);
     EXPECT_EQ(BuyShown(3), c.shown2);
-    EXPECT_EQ(Popup()->balanceText->text(), game::NumberHandler::GetString(game::BigInteger(std::to_string(c.balance))));
+    EXPECT_EQ(Popup()->balanceText->text(),
+              game::NumberHandler::GetString(game::BigInteger(std::to_string(c.balance))));
     ASSERT_TRUE(Click(game::LevelUpScreen::kClaim));
     ASSERT_TRUE(Closed());
   }

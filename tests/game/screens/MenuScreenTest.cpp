@@ -64,14 +64,16 @@ TEST_F(MenuScreenTest, LoadLevelLoadsTheTypedLevelWithoutStartingIt) {
   EXPECT_EQ(game::LocalDataManager::Instance()->PlayerLevel(), 4) << "the player level follows, in memory";
   EXPECT_FALSE(engine().app().settings().HasKey("com.velmor.brackwin.playerLevel")) << "but is not stored";
   EXPECT_TRUE(log.Contains("MenuScreen: level 5"));
-  ASSERT_TRUE(Until([&] { return game->ActiveSceneName() == "Level 5" && game::LevelManager::Instance()->isReady; }, 3));
+  ASSERT_TRUE(
+      Until([&] { return game->ActiveSceneName() == "Level 5" && game::LevelManager::Instance()->isReady; }, 3));
   Seconds(0.3f);
   EXPECT_FALSE(Shown(Play())) << "loaded, not started";
   EXPECT_TRUE(Accepting(Menu()));
 
   // "1" is the tutorial level, index 0: loaded and waiting; "Play" starts it with its tutorial.
   LoadLevel("1");
-  ASSERT_TRUE(Until([&] { return game->ActiveSceneName() == "Level 1" && game::LevelManager::Instance()->isReady; }, 3));
+  ASSERT_TRUE(
+      Until([&] { return game->ActiveSceneName() == "Level 1" && game::LevelManager::Instance()->isReady; }, 3));
   EXPECT_EQ(game::GlobalClass::currLevelIndex, 0);
   EXPECT_EQ(game::LocalDataManager::Instance()->PlayerLevel(), 0);
   Seconds(0.3f);

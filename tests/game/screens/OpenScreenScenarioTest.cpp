@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "game/screens/ScreenOpener.h"
 #include "eng/core/Log.h"
 #include "eng/ui/UIEventSystem.h"
 #include "game/input/TouchScript.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/LocalDataManager.h"
 #include "game/screens/CreditsScreen.h"
 #include "game/screens/CrossPromotionScreen.h"
 #include "game/screens/LevelUpScreen.h"
 #include "game/screens/MenuScreen.h"
+#include "game/screens/ScreenOpener.h"
 #include "game/screens/WelcomeBackScreen.h"
-#include "game/progress/LocalDataManager.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {

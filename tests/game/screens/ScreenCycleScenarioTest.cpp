@@ -8,9 +8,9 @@
 #include "eng/input/VirtualAxes.h"
 #include "eng/ui/Image.h"
 #include "eng/ui/Text.h"
+#include "game/bot/ReferenceBot.h"
 #include "game/characters/AICharacterControl.h"
 #include "game/progress/LocalDataManager.h"
-#include "game/bot/ReferenceBot.h"
 #include "tests/game/screens/ScreensGame.h"
 
 namespace screens_test {
@@ -34,13 +34,16 @@ TEST_F(ScreenCycleScenario, MenuWinNextLossRetryLossHome) {
   // A run to the helicopter: the distance bar shows at the grab and fills on the way.
   float bestFill = 0;
   bool sawBar = false;
-  ASSERT_TRUE(Until([&] {
-    if (Play()->distBarBase->activeInHierarchy()) {
-      sawBar = true;
-      bestFill = std::max(bestFill, Play()->distBar->fillAmount());
-    }
-    return GameOverShown(true);
-  }, 60)) << "the bot wins the first level";
+  ASSERT_TRUE(Until(
+      [&] {
+        if (Play()->distBarBase->activeInHierarchy()) {
+          sawBar = true;
+          bestFill = std::max(bestFill, Play()->distBar->fillAmount());
+        }
+        return GameOverShown(true);
+      },
+      60))
+      << "the bot wins the first level";
   EXPECT_TRUE(sawBar);
   EXPECT_GT(bestFill, 0.8f) << "the bar was nearly full at the helicopter";
   EXPECT_EQ(Over()->levelNo->text(), "Level : 1");
@@ -77,10 +80,13 @@ TEST_F(ScreenCycleScenario, MenuWinNextLossRetryLossHome) {
     eng::VirtualAxes::Set("PlayerVertical", way.z, "test");
   };
   auto loseRun = [&] {
-    ASSERT_TRUE(Until([&] {
-      intoTheCrowd();
-      return OfferShown();
-    }, 60)) << "caught, then offered a continue";
+    ASSERT_TRUE(Until(
+        [&] {
+          intoTheCrowd();
+          return OfferShown();
+        },
+        60))
+        << "caught, then offered a continue";
     intoTheCrowd();  // he is down: the test lets go of the stick
     EXPECT_TRUE(Player()->isCrashed);
     ASSERT_TRUE(Until([&] { return GameOverShown(false); }, 8)) << "the offer runs out: the level is lost";

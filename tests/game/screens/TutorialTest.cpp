@@ -55,8 +55,8 @@ TEST_F(TutorialTest, OnlyTheFirstLevelRunsItAndAlwaysFromStepOne) {
     bool active;
     int stateAfter;
   };
-  for (Case c : {Case{0, 0, true, 1}, Case{0, 3, true, 1}, Case{0, 7, true, 1}, Case{1, 2, false, 2},
-                 Case{11, 0, false, 0}}) {
+  for (Case c :
+       {Case{0, 0, true, 1}, Case{0, 3, true, 1}, Case{0, 7, true, 1}, Case{1, 2, false, 2}, Case{11, 0, false, 0}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " from state " + std::to_string(c.stateBefore));
     Tut().CancelInvoke();
     game::GlobalClass::isTutorialActive = !c.active;
@@ -76,7 +76,8 @@ TEST_F(TutorialTest, TheThreeStepsFollowTheButtonTheGrabAndTheTimeOut) {
   EXPECT_TRUE(Blocked()) << "step 1 waits for its button";
   ASSERT_TRUE(Until([] { return Accepting(Screen()); }, 0.5f));
   ASSERT_TRUE(Click("GotIt"));
-  EXPECT_FALSE(Shown(Screen()) && Screen()->states[0]->tutObject->activeSelf()) << "ended by its button: hidden at once";
+  EXPECT_FALSE(Shown(Screen()) && Screen()->states[0]->tutObject->activeSelf())
+      << "ended by its button: hidden at once";
   EXPECT_EQ(Tut().currState, 2);
   EXPECT_EQ(Stored(), 2) << "each advance is stored";
   Seconds(0.7f);
@@ -248,10 +249,13 @@ TEST_F(TutorialTest, AGrabBeforeTheGrabCardSkipsItForTheRunCard) {
   Player()->transform().SetPosition(level->girlControl->transform().position() - eng::Vector3{0, 0, 0.6f});
   ASSERT_TRUE(Until([] { return Player()->isPickedUp && Player()->isLiftComplete(); }, 4)) << "he lifts her";
   bool grabCardSeen = false;
-  ASSERT_TRUE(Until([&] {
-    grabCardSeen = grabCardSeen || StepShown(2);
-    return StepShown(3);
-  }, Screen()->states[0]->tutTime + 1.f)) << "the run card comes after the first";
+  ASSERT_TRUE(Until(
+      [&] {
+        grabCardSeen = grabCardSeen || StepShown(2);
+        return StepShown(3);
+      },
+      Screen()->states[0]->tutTime + 1.f))
+      << "the run card comes after the first";
   EXPECT_FALSE(grabCardSeen);
   EXPECT_EQ(Tut().currState, 3);
 }

@@ -52,7 +52,8 @@ TEST_F(WelcomeBackScreenTest, CloseShowsAndPaysTheAmountOnceWithoutLoss) {
     Open(c.amount);
     EXPECT_EQ(Welcome()->offlineAmount->text(), "offline text");
     EXPECT_EQ(Welcome()->bonusAmount->text(), "bonus text");
-    EXPECT_EQ(Welcome()->totalAmount->text(), game::NumberHandler::GetString(game::BigInteger(std::to_string(c.amount))))
+    EXPECT_EQ(Welcome()->totalAmount->text(),
+              game::NumberHandler::GetString(game::BigInteger(std::to_string(c.amount))))
         << "the total is the amount as a short text";
     EXPECT_TRUE(game::TouchScript::isPopupPresent) << "touch interpretation waits while it is open";
     ASSERT_TRUE(Click("Close"));

@@ -44,7 +44,9 @@ struct AdsManagerTest : ::testing::Test {
     engine.scenes().LoadScene("Level");
     engine.Frame();
 
-    AdsManager::hooks.levelUpClose = [this](bool r) { outcomes.push_back(std::string("levelUp ") + (r ? "x3" : "x1")); };
+    AdsManager::hooks.levelUpClose = [this](bool r) {
+      outcomes.push_back(std::string("levelUp ") + (r ? "x3" : "x1"));
+    };
     AdsManager::hooks.welcomeExitScreen = [this](bool r) {
       outcomes.push_back(std::string("welcome ") + (r ? "x3" : "x1"));
     };
@@ -113,7 +115,7 @@ TEST_F(AdsManagerTest, RoutesTheFirstOfRewardedAndClosedByCallSource) {
       {"welcome", false, {"welcome x1"}},
       {"temp", true, {}},
       {"temp", false, {}},
-      {"retry", true, {}},    // sources compare exactly
+      {"retry", true, {}},  // sources compare exactly
       {"Welcome", false, {}},
       {"", true, {}},
   };

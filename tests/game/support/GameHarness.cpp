@@ -19,7 +19,8 @@ GameHarness::GameHarness(std::filesystem::path dataDir, uint64_t seed) {
   config.seed = seed;
   engine_ = std::make_unique<eng::Engine>(config);
   auto contentDir = content::DefaultContentDir();
-  app::StartGame(*engine_, contentDir, dataDir_, *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
+  app::StartGame(*engine_, contentDir, dataDir_,
+                 *eng::BuildSettings::LoadFile(contentDir / "build_settings.json").settings);
 }
 
 GameHarness::~GameHarness() {

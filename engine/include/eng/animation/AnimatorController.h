@@ -64,8 +64,8 @@ struct AnimatorTransition {
   // Normalised time of the source state at which the transition may be taken. Below 1 on a
   // looping state it is a point within every loop; otherwise a point reached once.
   float exitTime = 1;
-  float duration = 0;  // blend, seconds
-  float offset = 0;    // normalised start time of the destination
+  float duration = 0;                // blend, seconds
+  float offset = 0;                  // normalised start time of the destination
   bool canTransitionToSelf = false;  // any-state transitions only: may restart the current state
 };
 

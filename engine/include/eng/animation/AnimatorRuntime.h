@@ -16,7 +16,7 @@
 namespace eng {
 
 struct AnimatorStateInfo {
-  int nameHash = 0;  // 0 when there is no such state
+  int nameHash = 0;       // 0 when there is no such state
   std::string_view name;  // points into the controller
   // Grows past 1 as the state keeps playing: 2.25 is a quarter into the third loop.
   float normalizedTime = 0;

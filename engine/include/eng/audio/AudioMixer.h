@@ -16,11 +16,11 @@ struct AudioVoice {
   uint64_t voiceId = 0;
   uint64_t sourceId = 0;
   AudioClipPtr clip;
-  float position = 0;      // seconds into the clip
-  float gain = 0;          // everything applied: source volume, one-shot scale, mute, master, distance
+  float position = 0;  // seconds into the clip
+  float gain = 0;      // everything applied: source volume, one-shot scale, mute, master, distance
   float pitch = 1;
-  float pan = 0;           // -1 left .. 1 right
-  float spatialBlend = 0;  // 0 plain stereo .. 1 fully positional
+  float pan = 0;               // -1 left .. 1 right
+  float spatialBlend = 0;      // 0 plain stereo .. 1 fully positional
   Vector3 listenerPosition{};  // the source in the listener's frame: x right, y up, z forward
   bool loop = false;
   bool oneShot = false;

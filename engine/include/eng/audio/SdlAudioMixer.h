@@ -2,10 +2,10 @@
 // The window's sound: mixes the voices the audio system submits into the SDL audio device,
 // 32-bit float stereo, from clips kept as floats or as 16-bit samples. Each voice keeps its own
 // playing cursor, started from the submitted position when its id first appears: loops wrap,
-// one-shots run out, a clip at another sample rate or pitch is resampled (linear interpolation). Gain and pan come from the audio system (source
-// volume, mute, master volume, distance to the listener and the pan it implies); the mixer adds
-// its own volume and mute, the balance law and a limit at full scale. Gain and pan changes glide
-// over one device buffer and a stopped voice fades out in a few milliseconds, so nothing clicks.
+// one-shots run out, a clip at another sample rate or pitch is resampled (linear interpolation). Gain and pan come from
+// the audio system (source volume, mute, master volume, distance to the listener and the pan it implies); the mixer
+// adds its own volume and mute, the balance law and a limit at full scale. Gain and pan changes glide over one device
+// buffer and a stopped voice fades out in a few milliseconds, so nothing clicks.
 //
 // The device pulls samples on its own thread; Submit (main thread) and Mix (device thread) meet
 // under one lock held for the length of one buffer's mix. Clips are only ever released on the
@@ -87,7 +87,7 @@ class SdlAudioMixer final : public AudioMixer {
   int sampleRate_;
   float volume_ = 1;
   bool mute_ = false;
-  float appliedMaster_ = 1;  // the master gain the last buffer ended with
+  float appliedMaster_ = 1;    // the master gain the last buffer ended with
   float limiterEnvelope_ = 0;  // the mix's recent peak, after the master gain
   int limiterHeld_ = 0;        // frames since the envelope last rose
   uint32_t device_ = 0;

@@ -37,8 +37,7 @@ class Application {
  public:
   // `identifier` is the program's (its build settings' "applicationIdentifier"); `dataDir` empty:
   // nothing goes to disk (stored settings stay in memory).
-  explicit Application(std::string identifier = {}, std::filesystem::path dataDir = {},
-                       BuildSettings build = {});
+  explicit Application(std::string identifier = {}, std::filesystem::path dataDir = {}, BuildSettings build = {});
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
   ~Application();

@@ -10,10 +10,10 @@
 #include "eng/core/Application.h"
 #include "eng/core/Component.h"
 #include "eng/core/GameObject.h"
+#include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/core/RoutineScheduler.h"
 #include "eng/core/Scene.h"
-#include "eng/core/Log.h"
 
 namespace eng {
 
@@ -32,7 +32,7 @@ class EngineSystem {
 };
 
 struct EngineConfig {
-  bool virtualClock = true;         // headless: every frame lasts fixedFrameTime
+  bool virtualClock = true;  // headless: every frame lasts fixedFrameTime
   float fixedFrameTime = 1.f / 60.f;
   uint64_t seed = 1;
   int screenWidth = 1080;
@@ -40,9 +40,9 @@ struct EngineConfig {
 };
 
 struct TimeState {
-  float deltaTime = 0;           // scaled; the physics step inside FixedUpdate
+  float deltaTime = 0;  // scaled; the physics step inside FixedUpdate
   float unscaledDeltaTime = 0;
-  double time = 0;               // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
   float timeScale = 1;

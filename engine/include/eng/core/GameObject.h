@@ -140,8 +140,7 @@ void DestroyImmediate(GameObject* object);
 // Copies a template (or any object) with its whole tree; references inside the tree point at the
 // copies. The copy goes under `parent` or to the root of the active scene.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 
 // Points references held by a copied component at the copies of their targets.
 class RefRemap {

@@ -52,9 +52,9 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
   const std::vector<LogRecord>& Records() const { return records_; }
-  bool Contains(std::string_view text) const;                  // any record whose text equals `text`
-  bool ContainsSubstring(std::string_view text) const;         // any record containing `text`
-  int Count(std::string_view text) const;                      // records whose text equals `text`
+  bool Contains(std::string_view text) const;           // any record whose text equals `text`
+  bool ContainsSubstring(std::string_view text) const;  // any record containing `text`
+  int Count(std::string_view text) const;               // records whose text equals `text`
   void Clear() { records_.clear(); }
 
  private:

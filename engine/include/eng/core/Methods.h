@@ -20,8 +20,7 @@ class MethodTable {
   using Fn = std::function<void(Component&, const MessageArg&)>;
 
   MethodTable() = default;
-  MethodTable(const MethodTable* base, std::initializer_list<std::pair<std::string_view, Fn>> entries)
-      : base_(base) {
+  MethodTable(const MethodTable* base, std::initializer_list<std::pair<std::string_view, Fn>> entries) : base_(base) {
     for (auto& [name, fn] : entries) entries_.emplace(std::string(name), fn);
   }
 
@@ -60,14 +59,14 @@ std::pair<std::string_view, MethodTable::Fn> Bind(std::string_view name, void (T
 }  // namespace eng
 
 // In a component's class body: declares its table of named steps.
-#define ENG_METHODS()                                  \
-  static const ::eng::MethodTable& StaticMethods();    \
+#define ENG_METHODS()                               \
+  static const ::eng::MethodTable& StaticMethods(); \
   const ::eng::MethodTable* Methods() const override { return &StaticMethods(); }
 
 // In the component's source file:
 //   ENG_METHOD_TABLE(ScreenBase, eng::Component, eng::Bind("StartUpdate", &ScreenBase::StartUpdate))
-#define ENG_METHOD_TABLE(Class, Base, ...)                                   \
-  const ::eng::MethodTable& Class::StaticMethods() {                         \
+#define ENG_METHOD_TABLE(Class, Base, ...)                                        \
+  const ::eng::MethodTable& Class::StaticMethods() {                              \
     static const ::eng::MethodTable table(&Base::StaticMethods(), {__VA_ARGS__}); \
-    return table;                                                            \
+    return table;                                                                 \
   }

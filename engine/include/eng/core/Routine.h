@@ -12,12 +12,12 @@
 // what the routine waits for; the scheduler keeps the list, so waiting allocates nothing. A routine
 // that is a member of a component (or whose first parameter is an engine object) stops by itself
 // when that object dies, so a routine started on one component and touching another is safe.
-#include "eng/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include "eng/core/Coroutine.h"
 
 #include "eng/core/Object.h"
 
@@ -49,8 +49,8 @@ class Routine {
 
     WaitKind wait = WaitKind::None;
     float seconds = 0;
-    uint64_t waitFor = 0;                            // id of the routine awaited
-    co::coroutine_handle<promise_type> child;       // a nested routine handed to the scheduler
+    uint64_t waitFor = 0;                      // id of the routine awaited
+    co::coroutine_handle<promise_type> child;  // a nested routine handed to the scheduler
     std::shared_ptr<Object::Life> guard;
   };
   using Handle = co::coroutine_handle<promise_type>;

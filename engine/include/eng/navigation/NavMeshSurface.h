@@ -22,8 +22,12 @@ class NavMeshSurface final : public Component {
   NavMeshSurface() = default;
   // A copy takes the configuration; the mesh it may have baked stays the original's.
   NavMeshSurface(const NavMeshSurface& o)
-      : Component(o), size_(o.size_), center_(o.center_), layerMask_(o.layerMask_),
-        notWalkableLayers_(o.notWalkableLayers_), settings_(o.settings_) {}
+      : Component(o),
+        size_(o.size_),
+        center_(o.center_),
+        layerMask_(o.layerMask_),
+        notWalkableLayers_(o.notWalkableLayers_),
+        settings_(o.settings_) {}
 
   // Build box: full size in world units (not scaled by the object), centre in the object's frame.
   Vector3 size() const { return size_; }

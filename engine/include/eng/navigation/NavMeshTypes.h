@@ -15,8 +15,8 @@ struct NavBuildSettings {
   float agentHeight = 1.8f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.f;
-  float cellSize = 0.15f;    // horizontal voxel size
-  float cellHeight = 0.1f;   // vertical voxel size
+  float cellSize = 0.15f;   // horizontal voxel size
+  float cellHeight = 0.1f;  // vertical voxel size
   // Islands smaller than this (square world units) are dropped, so ledges and the tops of
   // small props do not become stray patches agents could be snapped onto.
   float minRegionArea = 1.5f;
@@ -25,7 +25,7 @@ struct NavBuildSettings {
   // the agent radius the walkable area is eroded by, which is enough where edges have rails.
   bool filterLedges = true;
   float maxEdgeLength = 12.f;
-  float maxEdgeError = 1.3f;   // in cells
+  float maxEdgeError = 1.3f;         // in cells
   float detailSampleDistance = 6.f;  // in cells; below one cell the polygons are not sampled at all
   float detailSampleMaxError = 1.f;  // in cell heights
 };
@@ -69,10 +69,10 @@ struct NavPath {
 };
 
 struct NavRaycastHit {
-  bool hit = false;      // a mesh edge stopped the ray before the end point
-  Vector3 position;      // where the ray stopped (the end point when nothing was hit)
-  Vector3 normal;        // edge normal at the hit, horizontal; zero when nothing was hit
-  float distance = 0;    // horizontal distance from the start to `position`
+  bool hit = false;    // a mesh edge stopped the ray before the end point
+  Vector3 position;    // where the ray stopped (the end point when nothing was hit)
+  Vector3 normal;      // edge normal at the hit, horizontal; zero when nothing was hit
+  float distance = 0;  // horizontal distance from the start to `position`
 };
 
 // Half extents of the box searched around a point for the nearest mesh polygon.

@@ -16,7 +16,10 @@ class Joint : public Component {
   Joint() = default;
   // A copy takes the settings; its world joint is its own.
   Joint(const Joint& o)
-      : Component(o), connected_(o.connected_), anchor_(o.anchor_), axis_(o.axis_),
+      : Component(o),
+        connected_(o.connected_),
+        anchor_(o.anchor_),
+        axis_(o.axis_),
         enableCollision_(o.enableCollision_) {}
   ~Joint() override;
 

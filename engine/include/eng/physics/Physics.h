@@ -35,8 +35,8 @@ class Physics {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                      uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                      QueryTriggers triggers = QueryTriggers::Ignore);
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                       uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
   // Nearest first.

@@ -64,17 +64,17 @@ struct ColliderDef {
   float radius = 0.5f;                    // sphere and capsule
   float height = 2;                       // capsule, end to end (caps included)
   Axis capsuleAxis = Axis::Y;
-  Vector3 center;                         // shape centre in the collider's own frame
+  Vector3 center;  // shape centre in the collider's own frame
   // Scales the centre and sizes: a box per axis, a sphere by the largest axis, a capsule's
   // height by its axis and its radius by the larger of the other two.
   Vector3 scale = Vector3::One();
   // Pose of the collider's frame: relative to its body, or the world pose when it has none.
   Vector3 localPosition;
   Quaternion localRotation;
-  BodyId body;                            // none: a static collider
+  BodyId body;  // none: a static collider
   bool isTrigger = false;
   bool enabled = true;
-  int layer = 0;                          // 0..31
+  int layer = 0;  // 0..31
   float friction = 0.6f;
   float bounciness = 0;
   uint64_t userData = 0;
@@ -121,10 +121,10 @@ inline constexpr bool IsTriggerContact(ContactKind k) { return k <= ContactKind:
 struct ContactEvent {
   ContactKind kind = ContactKind::TriggerEnter;
   ColliderId colliderA, colliderB;
-  BodyId bodyA, bodyB;        // the bodies the colliders belonged to; none for static ones
-  Vector3 point;              // mean contact point (last known one for an exit)
-  Vector3 normal;             // from B towards A
-  Vector3 relativeVelocity;   // of A against B at the point, as they approached
+  BodyId bodyA, bodyB;       // the bodies the colliders belonged to; none for static ones
+  Vector3 point;             // mean contact point (last known one for an exit)
+  Vector3 normal;            // from B towards A
+  Vector3 relativeVelocity;  // of A against B at the point, as they approached
   int pointCount = 0;
 };
 

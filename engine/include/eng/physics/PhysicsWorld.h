@@ -121,10 +121,10 @@ class PhysicsWorld {
   // Closest hit along the ray within maxDistance. Colliders that contain the origin are not hit,
   // so a probe cast from inside a character's own capsule sees the ground below it.
   std::optional<RayResult> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                    uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+                                   uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
   // Every hit along the ray, nearest first, one per collider.
   std::vector<RayResult> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                     uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+                                    uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
 
   size_t BodyCount() const;
   size_t ColliderCount() const;

@@ -26,8 +26,8 @@ LimbRestPoses CaptureLimbPoses(const std::vector<Ref<Rigidbody>>& bodies);
 // The one ragdoll switch. Fallen: colliders solid, bodies simulated. Standing: colliders trigger
 // volumes, bodies kinematic, at rest (no speed) and back in `rest` (limbs past its end keep their
 // pose). Missing limbs are skipped.
-void SetRagdollFallen(bool fallen, const std::vector<Ref<Collider>>& colliders, const std::vector<Ref<Rigidbody>>& bodies,
-                      const LimbRestPoses& rest);
+void SetRagdollFallen(bool fallen, const std::vector<Ref<Collider>>& colliders,
+                      const std::vector<Ref<Rigidbody>>& bodies, const LimbRestPoses& rest);
 
 class Ragdoll final : public Component {
  public:

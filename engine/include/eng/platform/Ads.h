@@ -66,8 +66,8 @@ class AdEvent {
 // The ad on screen, for the window to draw.
 struct AdOverlay {
   AdFormat format = AdFormat::Interstitial;
-  float length = 0;     // seconds the ad runs
-  float remaining = 0;  // seconds until its end (0 once it ended)
+  float length = 0;       // seconds the ad runs
+  float remaining = 0;    // seconds until its end (0 once it ended)
   bool rewarded = false;  // a rewarded video that has paid
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL window's input, routed into the engine: pointers (the mouse and touches) to the game's
-// own pointer handling, the touch state (the pointer id is the finger id) and the UI event path, keys to the keyboard by name and typed text to the
-// focused input field, the arrow keys and WASD as a joystick (axes source "keys"), a game
+// own pointer handling, the touch state (the pointer id is the finger id) and the UI event path, keys to the keyboard
+// by name and typed text to the focused input field, the arrow keys and WASD as a joystick (axes source "keys"), a game
 // controller's stick (source "pad"), and the focus: a window that loses it lets go of every key,
 // pointer and axis and stays paused until it has it back.
 //

@@ -50,15 +50,15 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct WindowEvent {
   enum class Kind {
-    Quit,         // the window was closed
-    Pointer,      // a touch or the mouse's left button
-    KeyDown,      // `key`; `repeat` for the desktop's key repeat
+    Quit,     // the window was closed
+    Pointer,  // a touch or the mouse's left button
+    KeyDown,  // `key`; `repeat` for the desktop's key repeat
     KeyUp,
-    Text,         // `text`: typed UTF-8
-    FocusLost,    // the window no longer takes the keyboard
+    Text,       // `text`: typed UTF-8
+    FocusLost,  // the window no longer takes the keyboard
     FocusGained,
-    Resized,      // `size`: the new drawable size
-    Hidden,       // minimised or covered: nothing needs drawing
+    Resized,  // `size`: the new drawable size
+    Hidden,   // minimised or covered: nothing needs drawing
     Shown,
   };
   Kind kind = Kind::Quit;

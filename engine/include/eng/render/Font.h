@@ -56,9 +56,9 @@ class FontFace {
 
 // A glyph placed in the atlas.
 struct AtlasGlyph {
-  Rect uv;           // in the atlas texture, 0..1 from the bottom-left
+  Rect uv;                                      // in the atlas texture, 0..1 from the bottom-left
   float x0 = 0, y0 = 0, width = 0, height = 0;  // pixels from the pen, y up (y0 is the bottom)
-  bool empty = true;  // spaces and glyphs without ink
+  bool empty = true;                            // spaces and glyphs without ink
 };
 
 class FontLibrary {

@@ -20,8 +20,7 @@ class ProgramCache {
   // Needs a current context.
   static uint32_t Load(const std::string& name, const std::string& vertex, const std::string& fragment);
   // Keeps a linked program for the next run; false (logged) when it could not be written.
-  static bool Store(uint32_t program, const std::string& name, const std::string& vertex,
-                    const std::string& fragment);
+  static bool Store(uint32_t program, const std::string& name, const std::string& vertex, const std::string& fragment);
 };
 
 }  // namespace eng

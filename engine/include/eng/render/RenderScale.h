@@ -10,7 +10,7 @@ namespace eng {
 struct RenderScaleRule {
   float minScale = 0.5f;  // below half the picture turns to mush on a phone's screen
   float maxScale = 1.f;
-  float step = 0.125f;    // scales are multiples of this, so the picture changes in visible steps only
+  float step = 0.125f;  // scales are multiples of this, so the picture changes in visible steps only
   // A frame that takes more than `slowRatio` of the target is slow; under `fastRatio` it has room
   // for a step up. One step up costs up to half again the scene's pixels at the floor (0.5 to
   // 0.625), so the room asked for is wide enough that the step up does not turn the frame slow.
@@ -40,7 +40,7 @@ double FrameWorkMs(double beforeSwapMs, double swapMs, double periodMs);
 class AdaptiveRenderScale {
  public:
   static constexpr int kDownFrames = 6;     // frames averaged before a step down
-  static constexpr int kUpFrames = 90;       // frames averaged before a step up (1.5 s at 60)
+  static constexpr int kUpFrames = 90;      // frames averaged before a step up (1.5 s at 60)
   static constexpr int kMaxUpFrames = 720;  // the longest wait, after repeated take-backs
 
   explicit AdaptiveRenderScale(RenderScaleRule rule = {}, float start = 1.f);

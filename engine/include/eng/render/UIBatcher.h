@@ -27,7 +27,7 @@ struct UIVertex {
 
 struct UIBatch {
   std::shared_ptr<const Texture2D> texture;  // null: untextured (a white texel)
-  Rect clip;                           // screen pixels
+  Rect clip;                                 // screen pixels
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   bool minified = false;  // some shape shows the texture smaller than its own pixels
@@ -41,10 +41,10 @@ struct TextLayout {
     int index;  // character (code point) index in the text
   };
   std::vector<Glyph> glyphs;
-  int pixelSize = 0;        // the size drawn, after scale and best fit
+  int pixelSize = 0;  // the size drawn, after scale and best fit
   int lineCount = 0;
-  Vector2 size;             // the extent of the text block, pixels
-  Rect caret;               // where the caret goes for `caretIndex` (empty without one)
+  Vector2 size;  // the extent of the text block, pixels
+  Rect caret;    // where the caret goes for `caretIndex` (empty without one)
 };
 
 class UIBatcher {

@@ -6,8 +6,8 @@
 namespace eng {
 
 struct Punch {
-  Vector3 amplitude;    // the largest displacement, per axis
-  int vibrato = 10;     // number of full swings over the punch
+  Vector3 amplitude;  // the largest displacement, per axis
+  int vibrato = 10;   // number of full swings over the punch
   // How far the swings go past the rest value to the other side, 0..1: 0 never crosses it,
   // 1 swings as far back as forth.
   float elasticity = 1;

@@ -2,8 +2,8 @@
 // A one-line text entry. A click on it focuses it (caret at the end); while focused, typed text
 // goes in at the caret, Backspace removes the character before the caret and Submit ends the
 // edit. A press anywhere else, deactivating or disabling the field, or focusing another field
-// also ends the edit (a field being destroyed just drops the focus). Every change raises onValueChanged with the new text; the end of an edit raises
-// onEndEdit.
+// also ends the edit (a field being destroyed just drops the focus). Every change raises onValueChanged with the new
+// text; the end of an edit raises onEndEdit.
 //
 // Text is UTF-8; the caret position and the character limit count characters (code points).
 // With the integer content type only digits are taken, and a minus sign at the very start.
@@ -25,7 +25,11 @@ class InputField final : public Selectable {
   ENG_COMPONENT(InputField)
   InputField() = default;
   InputField(const InputField& o)
-      : Selectable(o), text_(o.text_), limit_(o.limit_), contentType_(o.contentType_), textComponent_(o.textComponent_),
+      : Selectable(o),
+        text_(o.text_),
+        limit_(o.limit_),
+        contentType_(o.contentType_),
+        textComponent_(o.textComponent_),
         placeholder_(o.placeholder_) {}
 
   const std::string& text() const { return text_; }

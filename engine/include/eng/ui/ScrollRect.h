@@ -25,8 +25,15 @@ class ScrollRect final : public Component, public PointerHandler {
   ENG_COMPONENT(ScrollRect)
   ScrollRect() = default;
   ScrollRect(const ScrollRect& o)
-      : Component(o), PointerHandler(o), content_(o.content_), viewport_(o.viewport_), horizontal_(o.horizontal_),
-        vertical_(o.vertical_), movement_(o.movement_), elasticity_(o.elasticity_), inertia_(o.inertia_),
+      : Component(o),
+        PointerHandler(o),
+        content_(o.content_),
+        viewport_(o.viewport_),
+        horizontal_(o.horizontal_),
+        vertical_(o.vertical_),
+        movement_(o.movement_),
+        elasticity_(o.elasticity_),
+        inertia_(o.inertia_),
         deceleration_(o.deceleration_) {}
 
   RectTransform* content() const { return content_.get(); }

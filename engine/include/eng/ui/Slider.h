@@ -20,8 +20,14 @@ class Slider final : public Selectable {
   ENG_COMPONENT(Slider)
   Slider() = default;
   Slider(const Slider& o)
-      : Selectable(o), min_(o.min_), max_(o.max_), whole_(o.whole_), value_(o.value_), direction_(o.direction_),
-        fill_(o.fill_), handle_(o.handle_) {}
+      : Selectable(o),
+        min_(o.min_),
+        max_(o.max_),
+        whole_(o.whole_),
+        value_(o.value_),
+        direction_(o.direction_),
+        fill_(o.fill_),
+        handle_(o.handle_) {}
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }

@@ -77,7 +77,7 @@ class Texture2D {
 
   std::string name_;
   int width_ = 0, height_ = 0;
-  mutable std::vector<uint8_t> pixels_;  // dropped through Uploaded(), which changes no picture
+  mutable std::vector<uint8_t> pixels_;                  // dropped through Uploaded(), which changes no picture
   mutable std::function<std::vector<uint8_t>()> paint_;  // set until the pixels are first needed
   uint64_t revision_ = 0;
   bool dropOnceUploaded_ = false;

@@ -91,7 +91,7 @@ class UIEventSystem final : public EngineSystem {
     Ref<Component> drag;   // the drag handler of this press
     bool dragging = false;
     bool clickEligible = true;
-    bool inside = false;   // the press target was told the pointer is over it
+    bool inside = false;  // the press target was told the pointer is over it
     bool overUI = false;
   };
 

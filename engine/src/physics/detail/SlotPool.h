@@ -43,9 +43,7 @@ class SlotPool {
   const T* Get(Id id) const { return const_cast<SlotPool*>(this)->Get(id); }
 
   // Lookups by raw slot, as Bullet objects store it; null when the slot is free.
-  T* AtSlot(uint32_t slot) {
-    return slot < slots_.size() && slots_[slot].value ? &*slots_[slot].value : nullptr;
-  }
+  T* AtSlot(uint32_t slot) { return slot < slots_.size() && slots_[slot].value ? &*slots_[slot].value : nullptr; }
   const T* AtSlot(uint32_t slot) const { return const_cast<SlotPool*>(this)->AtSlot(slot); }
   Id IdAtSlot(uint32_t slot) const {
     return slot < slots_.size() && slots_[slot].value ? Id{slot + 1, slots_[slot].generation} : Id{};

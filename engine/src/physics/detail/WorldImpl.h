@@ -41,11 +41,11 @@ struct BodyRec {
   std::vector<ColliderId> colliders;  // attached, in attach order
   std::vector<ColliderId> children;   // compound child index -> collider
   std::vector<JointId> joints;
-  std::vector<BodyId> noCollide;      // joined without collideConnected (one entry per joint)
-  uint32_t solidLayers = 0;           // layers of the compound's children
-  uint32_t hitLayers = 0;             // layers those collide with
+  std::vector<BodyId> noCollide;  // joined without collideConnected (one entry per joint)
+  uint32_t solidLayers = 0;       // layers of the compound's children
+  uint32_t hitLayers = 0;         // layers those collide with
   bool inWorld = false;
-  bool triggerObjects = false;        // some of its colliders are triggers with objects of their own
+  bool triggerObjects = false;  // some of its colliders are triggers with objects of their own
   btVector3 stepLinearVelocity{0, 0, 0};
   btVector3 stepAngularVelocity{0, 0, 0};
 };
@@ -82,7 +82,7 @@ struct ObjectInfo {
   bool trigger = false;
   uint32_t layers = 0;
   uint32_t hitLayers = 0;
-  uint64_t group = 0;       // the colliders' group; a body takes its first collider's
+  uint64_t group = 0;  // the colliders' group; a body takes its first collider's
 };
 
 class OverlapFilter : public btOverlapFilterCallback {

@@ -110,10 +110,8 @@ TEST_F(TickerFixture, NewRowsStartFromTheTemplateOrFromThePost) {
     SCOPED_TRACE(c.what);
     Ticker::Clear();
     ticker.allowMessageTimeout = c.timeout;
-    if (c.timed)
-      Ticker::AddItem("hello", 1.5f, kAmber);
-    else
-      Ticker::AddItem("hello");
+    if (c.timed) Ticker::AddItem("hello", 1.5f, kAmber);
+    else Ticker::AddItem("hello");
     ASSERT_EQ(ticker.items.size(), 1u);
     const TickerItem& item = *ticker.items.front();
     EXPECT_EQ(item.tickerText->text(), "hello");

@@ -1,7 +1,7 @@
 // A fixture of the layer check: the game reaching into the content and the program, and a
 // game header naming GMP.
 #pragma once
-#include "eng/core/Component.h"
-#include "content/Content.h"
-#include "apps/start/StartGame.h"
 #include <gmpxx.h>
+#include "apps/start/StartGame.h"
+#include "content/Content.h"
+#include "eng/core/Component.h"

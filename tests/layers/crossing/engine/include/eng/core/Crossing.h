@@ -1,5 +1,5 @@
 // A fixture of the layer check: a public engine header naming a library's header.
 #pragma once
-#include <vector>
-  #include <SDL.h>
+#include <SDL.h>
 #include <btBulletDynamicsCommon.h>
+#include <vector>
