@@ -37,6 +37,15 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
   return p;
 }
 
+// Gives the heap's free pages back to the system. The last level's pieces are freed when the
+// next is built, and the graphics driver's blocks between them would otherwise keep the gaps
+// resident, session after session; done as a scene is loaded, under the loading cover.
+void TrimHeap() {
+#if !defined(__EMSCRIPTEN__)
+  malloc_trim(0);
+#endif
+}
+
 // The player's window keeps its linked shaders for the next start. On a start that finds
 // programs missing from the cache, the driver's GLSL compiler builds tables of its built-in
 // functions (several MB) that live as long as the context that compiled: the programs are
@@ -51,7 +60,7 @@ void WarmProgramCache(eng::Window& window) {
     warm.Init();
   });
   // What the compiler freed would stay with the process, under everything the game loads next.
-  malloc_trim(0);
+  TrimHeap();
 #else
   (void)window;
 #endif
@@ -224,6 +233,10 @@ bool WindowLoop::Frame() {
   if (recorder_) recorder_->BeforeFrame(engine_.time().frameCount + 1, dt, pad.x, pad.y, size.width, size.height);
   engine_.Frame(dt);  // draws at its render step
   if (recorder_) recorder_->AfterFrame(engine_);
+  if (engine_.scenes().LoadCount() != loadsSeen_) {
+    loadsSeen_ = engine_.scenes().LoadCount();
+    TrimHeap();
+  }
   lastFrameAt_ = now;
   ++frames_;
 

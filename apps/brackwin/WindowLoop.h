@@ -140,6 +140,7 @@ class WindowLoop {
   int rumble_ = -1;
   bool started_ = false;
   double lastWorkStart_ = -1;
+  int loadsSeen_ = 0;  // scene loads the loop has trimmed the heap after
   bool screenshotWanted_ = false;
   int rc_ = 0;
   int64_t frames_ = 1;  // the boot frame ran already
