@@ -8,26 +8,16 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
-struct ProgramRun {
-  int code;
-  std::string out;
-};
+using ProgramRun = testing_support::CommandRun;
 
 ProgramRun Exec(const std::string& args) {
-  std::string cmd = std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
-  ProgramRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  std::string cmd = std::string(BRACKWIN_BIN) + " " + args;
+  return testing_support::RunCommand(cmd);
 }
 
 }  // namespace

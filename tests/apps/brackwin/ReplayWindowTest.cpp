@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -22,23 +23,12 @@ std::string DisplayPrefix() {
   return "SDL_VIDEODRIVER=offscreen ";
 }
 
-struct ProgramRun {
-  int code;
-  std::string out;
-};
+using ProgramRun = testing_support::CommandRun;
 
 ProgramRun Exec(const std::string& prefix, const std::string& args) {
   // A window that stops answering is ended rather than left to hold up the test run.
-  std::string cmd = prefix + "timeout -k 10 400 " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
-  ProgramRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  std::string cmd = prefix + "timeout -k 10 400 " + std::string(BRACKWIN_BIN) + " " + args;
+  return testing_support::RunCommand(cmd);
 }
 
 // Level 1 lost in the window on the real clock (the run into the crowd of ReplayTest.cpp, the

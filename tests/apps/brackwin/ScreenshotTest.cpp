@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -80,14 +81,10 @@ Shot TakeShot(const testing_support::TempDir& dir, const std::string& name, cons
   // build keeps the GL driver's and X's own allocations out of its report.
   std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/lsan.supp " +
                     DisplayPrefix() + BRACKWIN_BIN + " --data-dir " + dir.File(name) + " --screenshot " + png +
-                    " --print-drawn-texts " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return s;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.out.append(buf.data(), n);
-  const int status = pclose(p);
-  s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                    " --print-drawn-texts " + args;
+  testing_support::CommandRun run = testing_support::RunCommand(cmd);
+  s.code = run.code;
+  s.out = std::move(run.out);
 
   std::istringstream lines(s.out);
   const std::string prefix = "drawn text: ";
@@ -152,13 +149,9 @@ TEST_F(AppScreenshotTest, TheGameOverScreenAfterTheBotsRun) {
 namespace {
 
 int ExitCode(const std::string& cmd, std::string& out) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testing_support::CommandRun run = testing_support::RunCommand(cmd);
+  out += run.out;
+  return run.code;
 }
 
 TEST(AppWindowFlags, AScreenshotNeedsTheWindowAndAWindowNeedsADisplay) {

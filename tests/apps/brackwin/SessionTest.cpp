@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -56,14 +57,10 @@ struct Session {
 Session RunProgram(const std::string& args) {
   Session r;
   const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/lsan.supp " +
-                          DisplayPrefix() + BRACKWIN_BIN + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                          DisplayPrefix() + BRACKWIN_BIN + " " + args;
+  testing_support::CommandRun run = testing_support::RunCommand(cmd);
+  r.code = run.code;
+  r.out = std::move(run.out);
   std::istringstream lines(r.out);
   const std::string prefix = "drawn world: ";
   for (std::string line; std::getline(lines, line);) {
@@ -210,14 +207,10 @@ std::string LargeDisplay() {
 Session Shoot(const std::string& args) {
   Session r;
   const std::string cmd = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" BRACKWIN_TEST_DIR "/lsan.supp " +
-                          LargeDisplay() + BRACKWIN_BIN + " --print-buttons --print-drawn-texts " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                          LargeDisplay() + BRACKWIN_BIN + " --print-buttons --print-drawn-texts " + args;
+  testing_support::CommandRun run = testing_support::RunCommand(cmd);
+  r.code = run.code;
+  r.out = std::move(run.out);
   return r;
 }
 

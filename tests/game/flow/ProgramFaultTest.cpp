@@ -15,30 +15,20 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestEngine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int code;
-  std::string out;
-};
+using ProgramRun = testing_support::CommandRun;
 
 // `env` goes before the program on the shell's line ("TMPDIR=/x").
 ProgramRun Exec(const std::string& args, const std::string& env = "") {
   // A run that hangs (the fault some of these cases were) is ended instead of holding up the tests.
-  std::string cmd = env + " timeout -k 10 300 " + std::string(BRACKWIN_BIN) + " " + args + " 2>&1";
-  ProgramRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  std::string cmd = env + " timeout -k 10 300 " + std::string(BRACKWIN_BIN) + " " + args;
+  return testing_support::RunCommand(cmd);
 }
 
 void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
