@@ -42,22 +42,12 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
       new AudioClip(std::move(name), length, frequency, channels, frames, std::move(samples)));
 }
 
-}  // namespace eng
-
-namespace eng {
-
 std::shared_ptr<const AudioClip> AudioClip::FromSamples16(std::string name, const std::vector<float>& samples,
                                                           int frequency, int channels) {
-  assert(frequency > 0 && "a clip needs a positive sample rate");
-  assert(channels > 0 && "a clip needs at least one channel");
-  assert(samples.size() % static_cast<size_t>(channels) == 0 && "samples come in whole frames");
   std::vector<int16_t> pcm(samples.size());
   for (size_t i = 0; i < pcm.size(); ++i)
     pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.f));
-  auto frames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
-  auto length = static_cast<float>(static_cast<double>(frames) / frequency);
-  return std::shared_ptr<const AudioClip>(
-      new AudioClip(std::move(name), length, frequency, channels, frames, {}, std::move(pcm)));
+  return FromPcm16(std::move(name), std::move(pcm), frequency, channels);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> samples, int frequency,
